@@ -39,6 +39,10 @@ public:
     // exceptions::Exception when the element has no sheet to take it.
     virtual void putStyleSheetText(const std::string& cssText) = 0;
 
+    // The address under which the document loads a file of the machine, given
+    // by its Windows path ("file:///" + path where the browser reads files itself).
+    virtual std::string fileAddress(const std::string& path) = 0;
+
     // The window's frame.
     virtual void setWindowText(const std::string& title) = 0;
     // The icon file as the window's small and big icon; false where it cannot be
