@@ -46,8 +46,12 @@ public:
     ClickResult onClick(const ElementClick& click) override;
     std::vector<EventBinding> eventBindings() const override;
     void onOK() override;
+    // Cancels the engine's work, remembers the position and ends the modal run,
+    // even when the settings store refuses the position.
     void onCancel() override;
     bool isSwallowedKey(unsigned virtualKey) const override;
+    // Only the About command (IDM_ABOUTBOX) is the window's; the host gives every
+    // other system command the platform's default handling.
     void onSysCommand(unsigned id) override;
 
     // The failure boxes of the guarded handlers.
