@@ -16,8 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 // How often the window thread looks at the page's contact while nothing comes.
 constexpr std::chrono::milliseconds TICK{50};
-// How long the page is given to take the close push before the server stops.
-constexpr std::chrono::milliseconds CLOSE_DELIVERY{1000};
 
 constexpr unsigned VK_RETURN = 0x0D;
 constexpr unsigned VK_ESCAPE = 0x1B;
@@ -96,7 +94,7 @@ int WebWindowHost::doModal(WindowEvents& events) {
     _running = false;
     if (_server.contact().loaded && !pageLost()) {
         _pushes.closeWindow();
-        _pushes.waitDelivered(CLOSE_DELIVERY);
+        _pushes.waitDelivered(_timings.closeDelivery);
     }
     _server.stop();
     _opened.reset();

@@ -45,6 +45,8 @@ struct HostTimings {
     std::chrono::milliseconds lossAfter{6000};
     // After the page said it is going, this long without a new load: closed.
     std::chrono::milliseconds goneGrace{3000};
+    // How long the page is given to take the close push before the server stops.
+    std::chrono::milliseconds closeDelivery{1000};
 };
 
 class WebWindowHost : public WindowHost {

@@ -165,7 +165,7 @@ protected:
         }
     }
 
-    void makeHost(HostTimings timings = {200ms, 60s, 60s}) {
+    void makeHost(HostTimings timings = {200ms, 60s, 60s, 100ms}) {
         host = std::make_unique<WebWindowHost>(
             files,
             [this](const std::string& first) -> std::unique_ptr<OpenedWindow> {
@@ -337,7 +337,7 @@ TEST_F(WebWindowHostTest, PageInputArrivesOnTheWindowThreadWithItsFields) {
 }
 
 TEST_F(WebWindowHostTest, PushesReachAWaitingPollAndANewPageStartsFromTheWholeState) {
-    makeHost({5s, 60s, 60s});
+    makeHost({5s, 60s, 60s, 5s});
     window->onInit = [&] {
         host->setWindowText("Demo Cleaner");
         EXPECT_TRUE(host->setIcons(".\\system\\icon.ico"));
@@ -438,7 +438,7 @@ TEST_F(WebWindowHostTest, ThePageGoneIsTheCloseAction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        makeHost({100ms, 600ms, 300ms});
+        makeHost({100ms, 600ms, 300ms, 100ms});
         run();
         connect();
         for (const auto& path : c.posts)
