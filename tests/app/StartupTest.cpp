@@ -16,8 +16,8 @@
 #include <regex>
 
 #include "app/Startup.h"
-#include "app/window/web/WebWindowRun.h"
 #include "app/prefix/PrefixMachine.h"
+#include "app/window/web/WebWindowRun.h"
 #include "engine/EngineStates.h"
 #include "engine/FrameworkInfo.h"
 #include "platform/registry/RegistryConstants.h"
