@@ -13,7 +13,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <regex>
 
 #include "app/Startup.h"
 #include "app/prefix/PrefixMachine.h"
@@ -465,15 +464,20 @@ TEST_F(StartupTest, TheMainJobRunsTheWindowInTheWebHostAndPrintsItsAddressOnce) 
         });
     });
     const std::string line = printed.firstLine();
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(line, match, std::regex("Window: http://127\\.0\\.0\\.1:([0-9]+)(/\\?[0-9a-f]+)")))
-        << line;
-    httplib::Client page("127.0.0.1", std::stoi(match[1]));
-    const auto redeemed = page.Get(match[2].str().c_str());
+    // Window: http://127.0.0.1:<port>/?<secret>
+    const std::string start = "Window: http://127.0.0.1:";
+    ASSERT_EQ(line.rfind(start, 0), 0u) << line;
+    const auto query = line.find("/?");
+    ASSERT_NE(query, std::string::npos) << line;
+    const std::string port = line.substr(start.size(), query - start.size());
+    EXPECT_EQ(port.find_first_not_of("0123456789"), std::string::npos) << line;
+    EXPECT_GT(line.size(), query + 2) << line;
+    httplib::Client page("127.0.0.1", std::stoi(port));
+    const auto redeemed = page.Get(line.substr(query).c_str());
     ASSERT_TRUE(redeemed);
     const std::string setCookie = redeemed->get_header_value("Set-Cookie");
     const httplib::Headers headers = {{"Cookie", setCookie.substr(0, setCookie.find(';'))},
-                                      {"Origin", "http://127.0.0.1:" + match[1].str()}};
+                                      {"Origin", "http://127.0.0.1:" + port}};
     EXPECT_EQ(page.Post("/hello", headers, httplib::Params{{"sw", "800"}})->status, 204);
     {
         const std::lock_guard<std::mutex> guard(madeLock);

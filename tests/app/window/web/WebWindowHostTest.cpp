@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,8 +141,12 @@ struct PageClient {
 int statusOf(const httplib::Result& result) { return result ? result->status : -1; }
 
 std::uint64_t seqOf(const std::string& answer) {
-    std::smatch match;
-    return std::regex_search(answer, match, std::regex("\"seq\":(\\d+)")) ? std::stoull(match[1]) : 0;
+    const auto at = answer.find("\"seq\":");
+    return at == std::string::npos ? 0 : std::stoull(answer.substr(at + 6));
+}
+
+bool allOf(const std::string& text, const char* letters) {
+    return !text.empty() && text.find_first_not_of(letters) == std::string::npos;
 }
 
 // A host with a stand-in window running modally on a window thread of its own;
@@ -210,7 +213,13 @@ protected:
 
 TEST_F(WebWindowHostTest, ThePageIsServedOnlyAfterTheOneTimeSecret) {
     makeHost();
-    EXPECT_TRUE(std::regex_match(address, std::regex("http://127\\.0\\.0\\.1:[0-9]+/\\?[0-9a-f]{64}"))) << address;
+    // http://127.0.0.1:<port>/?<64 hexadecimal digits>
+    const auto query = address.find("/?");
+    ASSERT_NE(query, std::string::npos);
+    EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u);
+    EXPECT_TRUE(allOf(address.substr(17, query - 17), "0123456789")) << address;
+    EXPECT_EQ(address.size() - query - 2, 64u);
+    EXPECT_TRUE(allOf(address.substr(query + 2), "0123456789abcdef")) << address;
     run();
     PageClient page(address);
     EXPECT_EQ(statusOf(page.get("/")), 403);
@@ -348,11 +357,13 @@ TEST_F(WebWindowHostTest, PushesReachAWaitingPollAndANewPageStartsFromTheWholeSt
         host->putStyleSheetText("body { color: red }");
     };
     int renders = 0;
+    WindowRect moved;
     window->onRefresh = [&] {
         ++renders;
         host->setBodyHtml("<p>render " + std::to_string(renders) + "</p>");
         host->setCheckBox("SELECT_ALL_HOSTS_CHECK", 1);
         host->moveWindow({5, 6, 405, 306});
+        moved = host->getWindowRect();
     };
     run();
     connect();
@@ -385,7 +396,6 @@ TEST_F(WebWindowHostTest, PushesReachAWaitingPollAndANewPageStartsFromTheWholeSt
         rest += answer = client->poll(seqOf(answer));
     EXPECT_NE(rest.find("{\"op\":\"check\",\"id\":\"SELECT_ALL_HOSTS_CHECK\",\"checked\":1}"), std::string::npos);
     EXPECT_NE(rest.find("{\"op\":\"move\",\"left\":5,\"top\":6,\"width\":400,\"height\":300}"), std::string::npos);
-    EXPECT_EQ(host->getWindowRect().right, 405);
 
     // A reloaded page gets the whole state again, the last body and its checks.
     const std::string reloaded = client->poll(0);
@@ -403,6 +413,7 @@ TEST_F(WebWindowHostTest, PushesReachAWaitingPollAndANewPageStartsFromTheWholeSt
     endRun();
     closer.join();
     EXPECT_NE(closing.find("{\"op\":\"close\"}"), std::string::npos) << closing;
+    EXPECT_EQ(moved.right, 405);
     EXPECT_EQ(modalResult, 0);
 }
 
