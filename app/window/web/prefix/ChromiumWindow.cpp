@@ -66,8 +66,13 @@ public:
                 waitFor(std::chrono::seconds(3));
             }
         }
-        std::error_code ignored;
-        fs::remove_all(_profile, ignored);
+        // Helpers of the browser may still write a moment after it ended.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            std::error_code ignored;
+            fs::remove_all(_profile, ignored);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!fs::exists(_profile, ignored)) break;
+        }
     }
 
     bool closed() override {
