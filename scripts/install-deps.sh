@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything the build, the demo and the tests need, from Debian's packages.
+# Installs everything the build, the demo and the tests need, from Debian's packages
+# and, for the window's end-to-end test, from npm.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,10 @@ packages=(
   wine
   gcc-mingw-w64-x86-64
   clang libclang-rt-14-dev
+  chromium
 )
+# The window's end-to-end test runs on node; the machine image brings node and npm.
+command -v node > /dev/null || packages+=(nodejs npm)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -22,3 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# playwright-core for the window's end-to-end test, as package-lock.json pins it
+# (it drives Debian's chromium; no browser is downloaded).
+(cd "$(dirname "$0")/../tests/e2e" && npm ci --no-audit --no-fund --loglevel=error)
