@@ -130,12 +130,13 @@ export class PrefixRegistry {
     }
 }
 
-// The HOSTS file's redirections as "address host" texts.
+// The HOSTS file's redirections: how many lines hold each "address host".
 export function hostsRedirections(file) {
-    const pairs = new Set();
+    const counts = new Map();
     for (const line of fs.readFileSync(file, 'latin1').split(/\r?\n/)) {
         const [address, host] = line.replace(/#.*/, '').trim().split(/\s+/);
-        if (address && host) pairs.add(`${address} ${host.toLowerCase()}`);
+        const pair = `${address} ${host?.toLowerCase()}`;
+        if (address && host) counts.set(pair, (counts.get(pair) ?? 0) + 1);
     }
-    return pairs;
+    return counts;
 }

@@ -198,11 +198,17 @@ test('the window drives a scan and a fix of the demo, and only its own page may 
         const demoNotes = 'HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run';
         assert.notEqual(machine.value(demoNotes, 'DemoNotes'), undefined, 'the unticked registry row stays');
         assert.ok(registryRows.filter((row) => row.texts[0] === 'Remove value' && row.checked).length > 1);
-        // The HOSTS file.
-        const redirections = hostsRedirections(prefixFile(prefix, 'c:\\windows\\system32\\drivers\\etc\\hosts'));
+        // The HOSTS file: each ticked row added or removed one line.
+        const hostsFile = (folder) => hostsRedirections(prefixFile(folder, 'c:\\windows\\system32\\drivers\\etc\\hosts'));
+        const expected = hostsFile(path.join(DEMO_DIR, 'prefix'));
         for (const { checked, texts: [action, host, address] } of hostsRows) {
-            const present = redirections.has(`${address} ${host.toLowerCase()}`);
-            assert.equal(present, action === 'add redirection' ? checked : !checked, `${action} ${host} ${address}, ticked: ${checked}`);
+            const pair = `${address} ${host.toLowerCase()}`;
+            if (checked) expected.set(pair, (expected.get(pair) ?? 0) + (action === 'add redirection' ? 1 : -1));
+        }
+        const redirections = hostsFile(prefix);
+        for (const { texts: [action, host, address] } of hostsRows) {
+            const pair = `${address} ${host.toLowerCase()}`;
+            assert.equal(redirections.get(pair) ?? 0, expected.get(pair) ?? 0, `${action} ${pair}`);
         }
         // The log names each file it removed and none it kept.
         const logLines = fs.readFileSync(prefixFile(prefix, logPath), 'latin1').split(/\r?\n/);
