@@ -43,6 +43,13 @@ function startForeignServer() {
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// The promise's value, or null when it takes longer than ms.
+async function within(promise, ms) {
+    let timer;
+    const late = new Promise((resolve) => { timer = setTimeout(() => resolve(null), ms); });
+    return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 async function heading(page) {
     return page.evaluate(() => document.querySelector('#content h1')?.textContent ?? null);
 }
@@ -118,7 +125,6 @@ test('the window drives a scan and a fix of the demo, and only its own page may 
         await page.waitForSelector('table.resulttable', { timeout: WAIT_MS * 4 });
         const scanToTable = Date.now() - scanStart;
         t.diagnostic(`Start scan to the result table: ${scanToTable} ms`);
-        console.log(`Start scan to the result table: ${scanToTable} ms`);
         await waitForHeading(page, 'Scan Finished');
         await page.screenshot({ path: path.join(OUTPUT_DIR, 'window-scan-finished.png'), fullPage: true });
 
@@ -255,12 +261,14 @@ test('the window drives a scan and a fix of the demo, and only its own page may 
             x1: window.screenX, y1: window.screenY, x2: window.screenX + window.outerWidth, y2: window.screenY + window.outerHeight }));
         await page.close();
         page = null;
-        const ended = await Promise.race([run.exited, new Promise((resolve) => setTimeout(() => resolve(null), WAIT_MS))]);
+        const ended = await within(run.exited, WAIT_MS);
         assert.deepEqual(ended, { code: 0, signal: null }, `the program after the page closed:\n${run.errors}`);
         assert.equal(run.output, `Window: ${run.address}\n`);
         const vendorKey = readVendorKey(demo.prefix);
-        for (const corner of ['x1', 'y1', 'x2', 'y2'])
-            assert.deepEqual(vendorKey.get(`${frame.w}.${frame.h}.${corner}`), { number: frame[corner] }, corner);
+        for (const corner of ['x1', 'y1', 'x2', 'y2']) {
+            assert.deepEqual(vendorKey.get(`${frame.w}.${frame.h}.${corner}`), { number: frame[corner] },
+                             `${corner} of ${JSON.stringify(frame)} among ${JSON.stringify([...vendorKey])}`);
+        }
     } catch (error) {
         if (page) await page.screenshot({ path: path.join(OUTPUT_DIR, 'window-failure.png'), fullPage: true }).catch(() => {});
         if (run) error.message += `\nthe program's standard error:\n${run.errors}`;
