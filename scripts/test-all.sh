@@ -3,7 +3,8 @@
 # runs every test: once plain, once under AddressSanitizer with
 # UndefinedBehaviorSanitizer, once under ThreadSanitizer. The test builds make
 # every warning an error. Then builds the fuzz targets with clang and runs each
-# for 20 s. Exits non-zero on any failure.
+# for 20 s, and last builds the Windows build (mingw-w64) and runs its tests
+# under Wine, headless, in a scratch Wine prefix. Exits non-zero on any failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -28,4 +29,17 @@ run_suite build/asan -DTAMBLIX_SANITIZE=address,undefined "$sanitizer_flags"
 TSAN_OPTIONS="halt_on_error=1" run_suite build/tsan -DTAMBLIX_SANITIZE=thread "$sanitizer_flags"
 echo "=== fuzz targets"
 bash scripts/fuzz-all.sh 20
+
+echo "=== build/win32: the Windows build, its tests under Wine"
+bash scripts/windows-deps.sh build/windows-deps
+bash scripts/build.sh build/win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTAMBLIX_PLATFORM=win32 \
+  -DTAMBLIX_WERROR=ON
+wine_scratch=$(mktemp -d)
+stop_wine() {
+  WINEPREFIX=$wine_scratch wineserver -k 2>/dev/null || true
+  rm -rf "$wine_scratch"
+}
+trap stop_wine EXIT
+(cd build/win32 && env -u DISPLAY WINEPREFIX="$wine_scratch" WINEDEBUG=-all \
+  ctest --output-on-failure -j "$(nproc)" --timeout 600)
 echo "All test runs passed."

@@ -1,5 +1,7 @@
 #include "platform/file/FileErrorText.h"
 
+#include <system_error>
+
 #include "platform/failure/Exception.h"
 #include "platform/failure/LastError.h"
 #include "platform/failure/SystemErrors.h"
@@ -19,6 +21,10 @@ std::string workingDirectoryText(CurrentDirectory& currentDirectory) {
 }
 
 }  // namespace
+
+void restoreLastError(const std::ios_base::failure& failure) {
+    if (failure.code().category() == std::system_category()) platform::setLastError(failure.code().value());
+}
 
 std::string fileErrorText(const std::string& message, const std::string& fileName,
                           CurrentDirectory& currentDirectory, const std::string& detail) {

@@ -31,6 +31,7 @@ void FileReaderImpl::_read(const std::string& path, std::size_t bytesToRead, std
     try {
         _calls.openForReading(in, path, std::ios::in | std::ios::binary);
     } catch (const std::ios_base::failure& e) {
+        restoreLastError(e);
         _fail("An error occurred when trying to open the file for reading.", path, e.what());
     }
 

@@ -29,12 +29,14 @@ void FileWriterImpl::writeFile(const std::string& path, const std::vector<char>&
     try {
         file = _calls.replaceFile(path, mode);
     } catch (const std::ios_base::failure& e) {
+        restoreLastError(e);
         _fail("An error occurred when trying to open the file for writing.", path, e.what());
     }
     try {
         if (!bytes.empty()) file->write(bytes.data(), bytes.size());
         file->commit();
     } catch (const std::ios_base::failure& e) {
+        restoreLastError(e);
         _fail("An error occurred when trying to write the file.", path, e.what());
     }
 }

@@ -15,6 +15,7 @@ IFStreamImpl::IFStreamImpl(FileCalls& calls, CurrentDirectory& currentDirectory,
     try {
         _calls.openForReading(_stream, path, std::ios::in | static_cast<std::ios::openmode>(openMode));
     } catch (const std::ios_base::failure& e) {
+        restoreLastError(e);
         _fail("An error occurred when trying to open the file for reading.", e.what());
     }
 }

@@ -1,21 +1,13 @@
 #pragma once
-// How a failing registry call becomes an exception: the Windows code is set as
-// the last error, and the text of the call's kind of failure is followed by a
-// blank line and the system's text of that code.
+// How a failing call of the tree-backed registry becomes an exception: with the
+// layer's shared texts (platform/registry/RegistryFailureTexts.h).
 
-#include <string>
+#include "platform/registry/RegistryFailureTexts.h"
 
 namespace windows::registry::tree {
 
-enum class Missing { KEY, VALUE };
-
-struct FailureTexts {
-    std::string denied;   // ERROR_ACCESS_DENIED; empty: no class of its own
-    std::string missing;  // ERROR_FILE_NOT_FOUND; empty: no class of its own
-    Missing missingKind = Missing::KEY;
-    std::string other;    // every other code
-};
-
-[[noreturn]] void throwRegistryFailure(int code, const FailureTexts& texts);
+using registry::FailureTexts;
+using registry::Missing;
+using registry::throwRegistryFailure;
 
 }  // namespace windows::registry::tree

@@ -18,17 +18,6 @@ constexpr std::size_t MAXIMUM_KEY_NAME = 255;
 constexpr std::uint32_t SPECIFIC_RIGHTS = ACCESS_QUERY_VALUE | ACCESS_SET_VALUE | ACCESS_CREATE_SUB_KEY |
                                           ACCESS_ENUMERATE_SUB_KEYS | ACCESS_NOTIFY | ACCESS_CREATE_LINK;
 
-FailureTexts openTexts(const std::string& fullName) {
-    return {"Error when opening a registry key, access is denied. Key: " + fullName,
-            "Error when opening a registry key, the key doesn't exist. Key: " + fullName, Missing::KEY,
-            "Error when opening a registry key. Key: " + fullName};
-}
-
-FailureTexts createTexts(const std::string& fullName) {
-    return {"Error when creating a registry key, access is denied. Key: " + fullName, "", Missing::KEY,
-            "Error when creating a registry key. Key: " + fullName};
-}
-
 }  // namespace
 
 std::uint32_t grantedRights(std::uint32_t access) {
@@ -53,7 +42,7 @@ RegistryKeyImpl::RegistryKeyImpl(std::shared_ptr<RegistryHives> hives, std::uint
 
 void RegistryKeyImpl::_open(Mode mode) {
     const auto fail = [&](int code) {
-        throwRegistryFailure(code, mode == Mode::OPEN ? openTexts(_fullName) : createTexts(_fullName));
+        throwRegistryFailure(code, mode == Mode::OPEN ? openKeyTexts(_fullName) : createKeyTexts(_fullName));
     };
     Resolution found = resolveKey(*_hives, _root, cText(_subkey));
     if (found.code != 0) fail(found.code);

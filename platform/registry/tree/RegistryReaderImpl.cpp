@@ -30,9 +30,7 @@ int RegistryReaderImpl::_query(const std::string& name, const StoredValue*& valu
 
 void RegistryReaderImpl::_throwReadFailure(int code, const std::string& name) const {
     const std::string entry = entryName(_key, name);
-    throwRegistryFailure(code, {"Error when reading a registry key, access is denied. Entry: '" + entry + "'",
-                                "Error when reading a registry key, the value doesn't exist. Entry: '" + entry + "'",
-                                Missing::VALUE, "Error when reading a registry key. Entry: '" + entry + "'"});
+    throwRegistryFailure(code, readValueTexts(entry));
 }
 
 RegistryData RegistryReaderImpl::readValue(const std::string& name) {
@@ -75,9 +73,7 @@ std::list<std::string> RegistryReaderImpl::enumSubkeys() {
         if (!node) {
             const int code = _key.allows(ACCESS_ENUMERATE_SUB_KEYS) ? KEY_DELETED : ACCESS_DENIED;
             const std::string entry = _key.getFullName();
-            throwRegistryFailure(
-                code, {"Error when enumerating a registry key using 'RegEnumKey', access is denied. Entry: '" + entry + "'",
-                       "", Missing::VALUE, "Error when enumerating a registry key using 'RegEnumKey'. Entry: '" + entry + "'"});
+            throwRegistryFailure(code, enumSubkeysTexts(entry));
         }
         for (const auto& subkey : node->subkeys()) names.push_back(utf16ToUtf8(subkey->name()));
     }
@@ -90,9 +86,7 @@ const RegistryNode* RegistryReaderImpl::_enumerableValues() {
     const RegistryNode* node = _key.allows(ACCESS_QUERY_VALUE) ? _key.node() : nullptr;
     if (!node) {
         const int code = _key.allows(ACCESS_QUERY_VALUE) ? KEY_DELETED : ACCESS_DENIED;
-        throwRegistryFailure(code, {"", "", Missing::VALUE,
-                                    "Error when getting the max data length. Using 'RegQueryInfoKey'. Entry: '" +
-                                        _key.getFullName() + "'"});
+        throwRegistryFailure(code, queryInfoTexts(_key.getFullName()));
     }
     return node;
 }

@@ -29,8 +29,7 @@ std::unique_ptr<RegistryKey> RegistryWriterImpl::createSubkey(const std::string&
 
 void RegistryWriterImpl::_throwSetFailure(int code, const std::string& name) const {
     const std::string entry = entryName(_key, name);
-    throwRegistryFailure(code, {"Error when setting a registry value, access is denied. Value: '" + entry + "'", "",
-                                Missing::VALUE, "Error when setting a registry value. Value: '" + entry + "'"});
+    throwRegistryFailure(code, setValueTexts(entry));
 }
 
 void RegistryWriterImpl::setString(const std::string& name, const std::string& text) {
@@ -80,10 +79,7 @@ void RegistryWriterImpl::_set(const std::string& name, std::uint32_t type, std::
 void RegistryWriterImpl::deleteValue(const std::string& name) {
     Lock hold(_key.hives().mutex());
     const std::string entry = entryName(_key, name);
-    const FailureTexts texts{"Error deleting the '" + name + "' registry value. Access is denied. The value is located under the : '" +
-                                 _key.getFullName() + "' registry key.",
-                             "Error when deleteing the registry value. The value did not exist. Entry: '" + entry + "'",
-                             Missing::VALUE, "Error when deleteing a value. Entry: '" + entry + "'"};
+    const FailureTexts texts = deleteValueTexts(name, _key.getFullName());
     if (!_key.allows(ACCESS_SET_VALUE)) throwRegistryFailure(ACCESS_DENIED, texts);
     if (_key.location().usersRoot) throwRegistryFailure(FILE_NOT_FOUND, texts);
     RegistryNode* node = _key.node();
@@ -102,11 +98,7 @@ void RegistryWriterImpl::deleteValue(const std::string& name) {
 
 void RegistryWriterImpl::deleteSubkeyTree(const std::string& name) {
     Lock hold(_key.hives().mutex());
-    const FailureTexts texts{"", "Error when deleting the '" + name + "' registry key using 'SHDeleteKey'. The key did not exist. Complete key: '" +
-                                     _key.getFullName() + "'",
-                             Missing::KEY,
-                             "Error when deleting the '" + name + "' registry key using 'SHDeleteKey'. Entry: '" +
-                                 _key.getFullName() + "'"};
+    const FailureTexts texts = deleteTreeTexts(name, _key.getFullName());
     std::vector<std::u16string> names;
     if (const int code = splitKeyPath(cText(name), names)) throwRegistryFailure(code, texts);
     KeyLocation target;

@@ -2,8 +2,10 @@
 // An engine that is only what a test sets: its state, texts, results and product
 // values are public members, and the operations record that they were called.
 // For the window and the page builder, which read the engine and drive it but
-// never need a scan to happen.
+// never need a scan to happen. The selections reach the records, as the engine's
+// do, so that the next page shows them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,27 +40,43 @@ struct StandInEngine : TamblixEngine {
 
     // What the operations were asked, in order: "scan", "fix", "select 3 1", ...
     std::vector<std::string> calls;
+    // Runs with each call as it is recorded (a test may throw from it).
+    std::function<void(const std::string& call)> onCall;
 
     void loadDefinitionFiles(platform::file::IStream&, platform::file::IStream&, platform::file::IStream&) override {
-        calls.push_back("loadDefinitionFiles");
+        record("loadDefinitionFiles");
     }
-    void scan() override { calls.push_back("scan"); }
+    void scan() override { record("scan"); }
     void setSelected(ModificationSelection selection) override {
-        calls.push_back("select " + selection.id + (selection.selected ? " 1" : " 0"));
+        record("select " + selection.id + (selection.selected ? " 1" : " 0"));
+        for (auto& r : results.registryChanges)
+            if (r.state.id == selection.id) r.state.selected = selection.selected;
+        for (auto& h : results.hostsChanges)
+            if (h.state.id == selection.id) h.state.selected = selection.selected;
+        for (auto& f : results.fileChanges)
+            if (f.state.id == selection.id) f.state.selected = selection.selected;
     }
     void selectAllHosts(bool selected) override {
-        calls.push_back(std::string("selectAllHosts ") + (selected ? "1" : "0"));
+        record(std::string("selectAllHosts ") + (selected ? "1" : "0"));
+        for (auto& h : results.hostsChanges) h.state.selected = selected;
     }
     void selectAllRegistry(bool selected) override {
-        calls.push_back(std::string("selectAllRegistry ") + (selected ? "1" : "0"));
+        record(std::string("selectAllRegistry ") + (selected ? "1" : "0"));
+        for (auto& r : results.registryChanges) r.state.selected = selected;
     }
     void selectAllFiles(bool selected) override {
-        calls.push_back(std::string("selectAllFiles ") + (selected ? "1" : "0"));
+        record(std::string("selectAllFiles ") + (selected ? "1" : "0"));
+        for (auto& f : results.fileChanges) f.state.selected = selected;
     }
-    void fix() override { calls.push_back("fix"); }
-    void update() override { calls.push_back("update"); }
-    void finish() override { calls.push_back("finish"); }
-    void cancel() override { calls.push_back("cancel"); }
+    void fix() override { record("fix"); }
+    void update() override { record("update"); }
+    void finish() override { record("finish"); }
+    void cancel() override { record("cancel"); }
+
+    void record(const std::string& call) {
+        calls.push_back(call);
+        if (onCall) onCall(call);
+    }
 
     int getState() override { return state; }
     std::string getStatusText() override { return statusText; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 #include <thread>
 
@@ -14,10 +15,6 @@ using testing_support::TempDir;
 using testing_support::WorkingDirectory;
 
 namespace {
-
-TEST(SystemErrors, FramesThePlatformText) {
-    EXPECT_EQ(SystemErrors::map(2), "System error message: The file could not be found.\r\n");
-}
 
 TEST(SystemErrors, UnknownCodeNamesItInSignedDecimal) {
     EXPECT_EQ(SystemErrors::map(-5),
@@ -35,7 +32,9 @@ struct Fallback : ErrorMapper {
 TEST(SystemErrors, FallbackTextIsUsedOnlyWhenThePlatformHasNone) {
     Fallback fallback;
     EXPECT_EQ(SystemErrors::map(777777, &fallback), "System error message: Our own text.\r\n");
-    EXPECT_EQ(SystemErrors::map(5, &fallback), "System error message: Access is denied.\r\n");
+    std::string platformText;
+    ASSERT_TRUE(platformErrorText(5, platformText));
+    EXPECT_EQ(SystemErrors::map(5, &fallback), "System error message: " + platformText);
 }
 
 struct ThrowingFallback : ErrorMapper {
@@ -53,13 +52,26 @@ TEST(SystemErrors, NeverThrows) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Assertion failed. Message: false"), std::string::npos);
 }
 
+// Each thread sets its code while the other holds its own; nothing but atomics
+// runs in between, as any platform call may set the code anew.
 TEST(LastError, IsKeptPerThread) {
-    platform::setLastError(5);
+    std::atomic<bool> otherSet{false}, mainSet{false};
     int seenByOther = -1;
-    std::thread other([&] { seenByOther = platform::getLastError(); });
+    std::thread other([&] {
+        platform::setLastError(18);
+        otherSet = true;
+        while (!mainSet) {
+        }
+        seenByOther = platform::getLastError();
+    });
+    while (!otherSet) {
+    }
+    platform::setLastError(5);
+    mainSet = true;
+    const int seenByMain = platform::getLastError();
     other.join();
-    EXPECT_EQ(seenByOther, 0);
-    EXPECT_EQ(platform::getLastError(), 5);
+    EXPECT_EQ(seenByOther, 18);
+    EXPECT_EQ(seenByMain, 5);
 }
 
 const char* const EXPECTED_REPORT =

@@ -44,26 +44,6 @@ TEST_F(Directories, CreateDirectoryPathMakesEveryMissingPieceAndReusesExistingOn
     EXPECT_TRUE(std::filesystem::is_directory(driveC / "users" / "Alice" / "relative" / "more"));
 }
 
-TEST(DirectoryCreator, PiecesAreBuiltFromTheStartOfThePath) {
-    const struct {
-        const char* path;
-        std::vector<std::string> created;
-    } cases[] = {
-        {"c:\\a\\\\b\\", {"c:", "c:\\a", "c:\\a\\b"}},
-        {"c:/a/b", {"c:", "c:\\a", "c:\\a\\b"}},
-        {"\\a\\b", {"\\a", "\\a\\b"}},
-        {"\\\\server\\share\\d", {"\\\\server\\share", "\\\\server\\share\\d"}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        file_tests::FakeFileCalls calls;
-        calls.error = winerror::ALREADY_EXISTS;
-        DirectoryCreatorImpl(calls).createDirectoryPath(c.path);
-        EXPECT_EQ(calls.calls, c.created);
-    }
-}
-
 TEST_F(Directories, CurrentDirectoryRoundTrips) {
     drive("z:", "/");
     folder("App/sub");

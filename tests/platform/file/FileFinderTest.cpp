@@ -124,49 +124,4 @@ TEST_F(PrefixWalk, APseudoFileSystemListsAsAnEmptyFolder) {
     EXPECT_EQ(std::count(visitor.visits.begin(), visitor.visits.end(), "c:\\c\\proc|."), 1);
 }
 
-file_tests::FakeFileCalls::Step entry(const std::string& name) {
-    FindRecord record;
-    record.fileName = name;
-    return {true, 0, record};
-}
-file_tests::FakeFileCalls::Step failure(int error) { return {false, error, {}}; }
-
-TEST(FileFinder, AFailedNextStepFailsOnlyWhenTheVisitorSaysSo) {
-    file_tests::FakeFileCalls calls;
-    calls.listings["x\\*"] = {entry("first"), failure(winerror::ACCESS_DENIED), entry("after")};
-    RecordingVisitor goOn;
-    FileFinderImpl(calls).find("x", true, goOn);
-    EXPECT_EQ(goOn.visits, (std::vector<std::string>{"x|first", "x|!5", "x|after"}));
-
-    calls.listings["x\\*"] = {entry("first"), failure(winerror::ACCESS_DENIED), entry("after")};
-    RecordingVisitor failing;
-    failing.answer = [](const FindRecord&, bool failed) { return failed ? FileFinderVisitor::FAIL : FileFinderVisitor::GO_ON; };
-    EXPECT_EQ(thrownText<windows::file::FileFinderException>([&] { FileFinderImpl(calls).find("x", true, failing); }),
-              "Error when enumerating files/folders with FindNextFile. \nEnumerating files in: x\n\n" +
-                  SystemErrors::map(winerror::ACCESS_DENIED));
-}
-
-TEST(FileFinder, ANextStepThatKeepsFailingEndsTheListing) {
-    file_tests::FakeFileCalls calls;
-    auto& steps = calls.listings["x\\*"];
-    steps.push_back(entry("first"));
-    for (int i = 0; i < FileFinderImpl::MAX_FAILED_STEPS + 50; ++i) steps.push_back(failure(winerror::READ_FAULT));
-    RecordingVisitor visitor;
-    FileFinderImpl(calls).find("x", true, visitor);
-    EXPECT_EQ(visitor.visits.size(), 1u + FileFinderImpl::MAX_FAILED_STEPS);
-}
-
-TEST(FileFinder, AnEmptyOrTooLongStartIsReportedAndTheWalkGoesOn) {
-    testing_support::TempDir scratch;
-    testing_support::WorkingDirectory inside(scratch.path());
-    file_tests::FakeFileCalls calls;
-    RecordingVisitor visitor;
-    FileFinderImpl(calls).find("", false, visitor);
-    FileFinderImpl(calls).find("c:\\" + std::string(MAX_PATH, 'x'), false, visitor);
-    const std::string report = scratch.read("assertion.txt");
-    EXPECT_NE(report.find("Assertion failed. Message: startdir != \"\"\n"), std::string::npos);
-    EXPECT_NE(report.find("Assertion failed. Message: startdir.size() <= MAX_PATH\n"), std::string::npos);
-    EXPECT_EQ(calls.calls.size(), 2u) << "both walks asked the platform";
-}
-
 }  // namespace

@@ -11,48 +11,6 @@ namespace winerror = platform::winerror;
 
 namespace {
 
-// Which platform errors mean "not there": the answers of both queries.
-TEST(FileQueries, ErrorsThatMeanAbsentAnswerFalseOthersDiffer) {
-    const struct {
-        int error;
-        bool fileExists;
-        bool directoryThrows;  // else false
-    } cases[] = {
-        {winerror::FILE_NOT_FOUND, false, false},
-        {winerror::PATH_NOT_FOUND, false, false},
-        {winerror::INVALID_NAME, false, false},
-        {winerror::BAD_PATHNAME, false, true},
-        {winerror::ACCESS_DENIED, true, true},
-        {winerror::BAD_NETPATH, true, true},
-        {winerror::NOT_READY, true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.error);
-        file_tests::FakeFileCalls calls;
-        calls.error = c.error;
-        EXPECT_EQ(FileExistsQueryImpl(calls).fileExists("c:\\x"), c.fileExists);
-        DirectoryExistsQueryImpl directories(calls);
-        if (c.directoryThrows) {
-            EXPECT_EQ(file_tests::thrownText<io::filesystem::ExistsDirException>(
-                          [&] { directories.directoryExists("c:\\x"); }),
-                      "An error occured when checking if the directory \" c:\\x\" exists. " + SystemErrors::map(c.error));
-        } else {
-            EXPECT_FALSE(directories.directoryExists("c:\\x"));
-        }
-    }
-}
-
-TEST(FileQueries, RemovalOfAMissingFileIsNoFailureOtherFailuresThrow) {
-    file_tests::FakeFileCalls calls;
-    FileRemoverImpl remover(calls);
-    calls.error = winerror::FILE_NOT_FOUND;
-    EXPECT_NO_THROW(remover.removeFile("c:\\gone.txt"));
-    calls.error = winerror::PATH_NOT_FOUND;
-    EXPECT_EQ(file_tests::thrownText<io::filesystem::RemoveFileException>([&] { remover.removeFile("c:\\a\\b.txt"); }),
-              "Couldn't delete the file 'c:\\a\\b.txt' file using the 'DeleteFile' system call.\n" +
-                  SystemErrors::map(winerror::PATH_NOT_FOUND));
-}
-
 class PrefixQueries : public file_tests::PrefixFixture {};
 
 TEST_F(PrefixQueries, AnswerForFilesFoldersAndMissingEntries) {

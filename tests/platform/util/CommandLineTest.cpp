@@ -85,7 +85,10 @@ TEST(ProcessCommandLine, JoinedArgumentsSplitBackIntoThemselves) {
 TEST(ProcessCommandLine, StartsWithThisProgram) {
     const Tokens tokens = CommandLineConverter::convert(util::processCommandLine());
     ASSERT_FALSE(tokens.empty());
-    EXPECT_TRUE(util::StringHelper::endsWith(tokens[0], "util_tests")) << tokens[0];
+    // Windows names the program with its ending.
+    EXPECT_TRUE(util::StringHelper::endsWith(tokens[0], "util_tests") ||
+                util::StringHelper::endsWith(tokens[0], "util_tests.exe"))
+        << tokens[0];
 }
 
 TEST(ArgumentParserHelpers, DirectoryOfIsUpToTheLastBackslash) {

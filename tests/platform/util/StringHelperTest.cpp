@@ -102,10 +102,15 @@ TEST(StringHelper, WideToNarrowConvertsInTheCLocale) {
     EXPECT_EQ(StringHelper::wideToNarrow(L"c:\\Program Files\\x.exe"), "c:\\Program Files\\x.exe");
     EXPECT_EQ(StringHelper::wideToNarrow(L""), "");
     try {
-        StringHelper::wideToNarrow(L"caf\u00e9");
+        // Beyond every single-byte set: Windows' C locale passes 0 to 255 through.
+        StringHelper::wideToNarrow(L"5 \u20ac");
         FAIL() << "a character outside the C locale was converted";
     } catch (const util::StringHelperException& e) {
-        EXPECT_EQ(e.getMessage(), "Could get the length of the wide string ");
+        // The C library refuses it when asked for the length (Linux) or only
+        // when converting (Windows).
+        EXPECT_TRUE(e.getMessage() == "Could get the length of the wide string " ||
+                    e.getMessage() == "Could convert the wide string to a normal string.")
+            << e.getMessage();
     }
 }
 

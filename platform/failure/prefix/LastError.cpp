@@ -1,3 +1,4 @@
+// Linux implementation of the last error: one code per thread, as Windows keeps it.
 #include "platform/failure/LastError.h"
 
 namespace platform {
