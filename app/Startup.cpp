@@ -66,7 +66,7 @@ int runGuarded(const StartupSettings& settings, MessageNotifier& notifier, const
     util::tinyconfig::TinyConfigFactory settingsFactory(*services.registry);
     const auto settingsStore = settingsFactory.createTinyConfig(vendorKeyPath());
 
-    StartedProduct product{engine, programFolder, *settingsStore, notifier, debug};
+    StartedProduct product{engine, programFolder, *settingsStore, notifier, debug, *services.reader};
     return mainJob ? mainJob(product) : 0;
 }
 

@@ -24,6 +24,7 @@
 #include "app/MessageDisplay.h"
 #include "app/MessageNotifier.h"
 #include "engine/TamblixEngine.h"
+#include "platform/file/FileReader.h"
 #include "platform/registry/TinyConfig.h"
 #include "platform/util/CommandLine.h"
 
@@ -39,6 +40,8 @@ struct StartedProduct {
     util::tinyconfig::TinyConfig& settings;
     MessageNotifier& notifier;
     bool debug;
+    // The machine's whole-file reader (Windows paths), for the window's files.
+    platform::file::FileReader& fileReader;
 };
 
 // Returns the process's exit code.

@@ -7,6 +7,7 @@ packages=(
   cmake make g++ pkg-config git python3
   zlib1g-dev libminizip-dev libxml2-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  chromium
   wine
   gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libboost-regex1.81-dev googletest dpkg-dev
   clang libclang-rt-14-dev

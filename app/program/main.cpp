@@ -1,23 +1,30 @@
-// tamblix: the product's program. Until the window exists its main job reports
-// what was loaded; scans and fixes run through tamblix-cli.
+// tamblix: the product's program. Start-up loads the definitions; its main job
+// runs the window (CsarvaneDlg) modally in the web host, shown as
+// TAMBLIX_WINDOW chooses ("app" or "address"); the program prints one line,
+// "Window: <address>", on its standard output.
 
 #include <iostream>
 
 #include "app/MachineServices.h"
 #include "app/Startup.h"
+#include "app/window/CsarvaneDlg.h"
+#include "app/window/web/WebWindowRun.h"
 #include "platform/util/ProcessCommandLine.h"
 
 namespace tamblix = com::quorvex::products::tamblix;
+namespace window = com::quorvex::products::tamblix::window;
 
 namespace {
 
-int reportLoaded(tamblix::StartedProduct& product) {
-    auto& engine = product.engine;
-    std::cout << engine.getProductName() << " " << engine.getProductVersion() << ": definitions "
-              << engine.getDefinitionsVersion() << " of " << engine.getDefinitionsDate() << " loaded"
-              << (product.debug ? " in debug mode" : "") << " from " << product.programFolder << "\n"
-              << "The window is not part of this version; tamblix-cli scans and fixes.\n";
-    return 0;
+int runWindow(tamblix::StartedProduct& product) {
+    window::WebWindowSettings settings;
+    settings.opening = window::windowOpeningFromEnvironment();
+    settings.out = &std::cout;
+    return window::runWebWindow(product, settings, [](window::WindowParts& parts) {
+        return std::make_unique<window::CsarvaneDlg>(parts.product.engine, parts.product.programFolder,
+                                                     parts.pageBuilder, parts.product.settings, parts.host,
+                                                     parts.display);
+    });
 }
 
 }  // namespace
@@ -26,5 +33,5 @@ int main() {
     const auto display = tamblix::makeErrorDisplay();
     tamblix::StartupSettings settings;
     settings.commandLine = util::processCommandLine();
-    return tamblix::startProduct(settings, *display, reportLoaded);
+    return tamblix::startProduct(settings, *display, runWindow);
 }

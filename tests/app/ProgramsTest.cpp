@@ -150,27 +150,40 @@ TEST_F(ProgramsTest, ARelativePrefixStillNamesTheSameFolderAfterStartUpChangesTh
     EXPECT_FALSE(fs::exists(product / "prefix"));
 }
 
+// The program's window waits for its page (the end-to-end test drives it in a
+// browser); what start-up decides before the window shows in its failures. With
+// one definitions file missing, only the mode that reads it fails, and it fails
+// naming that file: so the mode came from the command line and the fixed files
+// were looked for in the program's own folder.
 TEST_F(ProgramsTest, TheApplicationStartsFromItsOwnFolderInEitherMode) {
-    const ProgramResult normal = app({});
-    EXPECT_EQ(normal.exitCode, 0) << normal.errors;
-    EXPECT_EQ(normal.output.rfind("Tamblix Demo Cleaner 1.0: definitions 3 of 2024-05-01 loaded from ", 0), 0u)
-        << normal.output;
-    EXPECT_NE(normal.output.find("\\Demo Product\\\n"), std::string::npos) << normal.output;
+    const fs::path key = product / "system" / "publickey.dat";
+    fs::copy_file(key, scratch.path() / "publickey.dat");
+    fs::remove(key);
+    // The program's path holds a blank; the command line quotes it.
+    for (const char* argument : {"", "DEBUG", "debug"}) {
+        SCOPED_TRACE(argument);
+        const ProgramResult failed = app(*argument ? std::vector<std::string>{argument} : std::vector<std::string>{});
+        EXPECT_NE(failed.exitCode, 0);
+        EXPECT_EQ(failed.output, "");
+        EXPECT_EQ(failed.errors.rfind(DEFAULT_CAPTION + "\nAn exception occured: ", 0), 0u) << failed.errors;
+        EXPECT_NE(failed.errors.find("publickey.dat"), std::string::npos) << failed.errors;
+    }
 
-    // The program's path holds a blank; the command line quotes it, and one
-    // argument "debug" still selects the plain files.
+    // With the key back, normal mode misses its compressed definitions; one
+    // argument "debug" reads the plain ones and gets past them, to its missing
+    // plain permanent definitions.
+    fs::copy_file(scratch.path() / "publickey.dat", key);
+    fs::remove(product / "system" / "definitions.xml.tam");
+    fs::remove(product / "system" / "permanent-definitions.xml");
+    for (const char* argument : {"", "DEBUG"}) {
+        const ProgramResult normal = app(*argument ? std::vector<std::string>{argument} : std::vector<std::string>{});
+        EXPECT_NE(normal.exitCode, 0);
+        EXPECT_NE(normal.errors.find("definitions.xml.tam"), std::string::npos) << normal.errors;
+    }
     const ProgramResult debug = app({"debug"});
-    EXPECT_EQ(debug.exitCode, 0) << debug.errors;
-    EXPECT_NE(debug.output.find(" loaded in debug mode from "), std::string::npos) << debug.output;
-    const ProgramResult capitals = app({"DEBUG"});
-    EXPECT_EQ(capitals.output.find("debug mode"), std::string::npos) << capitals.output;
-
-    fs::remove(product / "system" / "publickey.dat");
-    const ProgramResult failed = app({});
-    EXPECT_NE(failed.exitCode, 0);
-    EXPECT_EQ(failed.output, "");
-    EXPECT_EQ(failed.errors.rfind(DEFAULT_CAPTION + "\nAn exception occured: ", 0), 0u) << failed.errors;
-    EXPECT_NE(failed.errors.find("publickey.dat"), std::string::npos) << failed.errors;
+    EXPECT_NE(debug.exitCode, 0);
+    EXPECT_EQ(debug.errors.find("definitions.xml.tam"), std::string::npos) << debug.errors;
+    EXPECT_NE(debug.errors.find("permanent-definitions.xml"), std::string::npos) << debug.errors;
 }
 
 }  // namespace

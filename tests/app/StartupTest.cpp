@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+
 #include "app/Startup.h"
 #include "app/prefix/PrefixMachine.h"
+#include "app/window/web/WebWindowRun.h"
 #include "engine/EngineStates.h"
 #include "engine/FrameworkInfo.h"
 #include "platform/registry/RegistryConstants.h"
@@ -382,6 +388,110 @@ TEST_F(StartupUpdateTest, AnInstallStoppedAfterItsJournalIsFinishedByTheNextStar
     EXPECT_EQ(seen.productName, "Newer name");
     for (const char* spare : {"definitions.xml.tam.new", "definitions-sig.xml.new", "definitions-install.journal"})
         EXPECT_FALSE(fs::exists(system(spare))) << spare;
+}
+
+// What the program prints on its standard output, read while it runs.
+class PrintedLines : public std::streambuf {
+public:
+    // The first line printed and flushed; empty after the bound.
+    std::string firstLine() {
+        std::unique_lock<std::mutex> guard(_lock);
+        _flushed.wait_for(guard, std::chrono::seconds(10), [&] { return _text.find('\n') != std::string::npos; });
+        return _text.substr(0, _text.find('\n'));
+    }
+    std::string all() {
+        const std::lock_guard<std::mutex> guard(_lock);
+        return _text;
+    }
+
+protected:
+    int overflow(int c) override {
+        const std::lock_guard<std::mutex> guard(_lock);
+        if (c != EOF) _text += static_cast<char>(c);
+        return c;
+    }
+    int sync() override {
+        _flushed.notify_all();
+        return 0;
+    }
+
+private:
+    std::mutex _lock;
+    std::condition_variable _flushed;
+    std::string _text;
+};
+
+// The window's logic as the product's main job makes it; the page closes it.
+struct ClosingWindow : window::WindowEvents {
+    explicit ClosingWindow(window::WindowParts& parts) : parts(parts) {
+        keyAddress = parts.host.fileAddress(".\\system\\publickey.dat");
+    }
+    // The window goes first: its host is still there.
+    ~ClosingWindow() override { parts.host.postRefresh(); }
+    bool onInitDialog() override { return true; }
+    void onDocumentComplete() override {}
+    int onUpdate() override { return 1; }
+    window::ClickResult onClick(const window::ElementClick&) override { return window::ClickResult::CONTINUE; }
+    std::vector<window::EventBinding> eventBindings() const override { return {}; }
+    void onOK() override {}
+    void onCancel() override { parts.host.endDialog(); }
+    bool isSwallowedKey(unsigned) const override { return false; }
+    void onSysCommand(unsigned) override {}
+
+    window::WindowParts& parts;
+    std::string keyAddress;
+};
+
+TEST_F(StartupTest, TheMainJobRunsTheWindowInTheWebHostAndPrintsItsAddressOnce) {
+    PrintedLines printed;
+    std::ostream out(&printed);
+    std::string keyAddress;
+    window::WebWindowSettings settings;
+    settings.opening = window::chooseWindowOpening("address", true, "/usr/bin/chromium");
+    settings.out = &out;
+    settings.timings = {std::chrono::milliseconds(200), std::chrono::seconds(60), std::chrono::seconds(60),
+                        std::chrono::milliseconds(100)};
+    int exitCode = -1;
+    std::mutex madeLock;
+    std::thread product([&] {
+        exitCode = start("tamblix.exe", [&](StartedProduct& started) {
+            return window::runWebWindow(started, settings, [&](window::WindowParts& parts) {
+                auto made = std::make_unique<ClosingWindow>(parts);
+                const std::lock_guard<std::mutex> guard(madeLock);
+                keyAddress = made->keyAddress;
+                return made;
+            });
+        });
+    });
+    const std::string line = printed.firstLine();
+    // Window: http://127.0.0.1:<port>/?<secret>
+    const std::string start = "Window: http://127.0.0.1:";
+    ASSERT_EQ(line.rfind(start, 0), 0u) << line;
+    const auto query = line.find("/?");
+    ASSERT_NE(query, std::string::npos) << line;
+    const std::string port = line.substr(start.size(), query - start.size());
+    EXPECT_EQ(port.find_first_not_of("0123456789"), std::string::npos) << line;
+    EXPECT_GT(line.size(), query + 2) << line;
+    httplib::Client page("127.0.0.1", std::stoi(port));
+    const auto redeemed = page.Get(line.substr(query).c_str());
+    ASSERT_TRUE(redeemed);
+    const std::string setCookie = redeemed->get_header_value("Set-Cookie");
+    const httplib::Headers headers = {{"Cookie", setCookie.substr(0, setCookie.find(';'))},
+                                      {"Origin", "http://127.0.0.1:" + port}};
+    EXPECT_EQ(page.Post("/hello", headers, httplib::Params{{"sw", "800"}})->status, 204);
+    {
+        const std::lock_guard<std::mutex> guard(madeLock);
+        const auto key = page.Get(keyAddress.c_str(), headers);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->status, 200);
+        std::ifstream file(system("publickey.dat"), std::ios::binary);
+        EXPECT_EQ(key->body, std::string(std::istreambuf_iterator<char>(file), {}));
+    }
+    EXPECT_EQ(page.Post("/key", headers, httplib::Params{{"n", "27"}})->status, 204);
+    product.join();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(printed.all(), line + "\n");
+    EXPECT_TRUE(display.shown.empty());
 }
 
 }  // namespace

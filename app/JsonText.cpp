@@ -1,8 +1,8 @@
-#include "app/cli/JsonText.h"
+#include "app/JsonText.h"
 
 #include <cstdio>
 
-namespace com::quorvex::products::tamblix::cli {
+namespace com::quorvex::products::tamblix {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
-}  // namespace com::quorvex::products::tamblix::cli
+}  // namespace com::quorvex::products::tamblix
