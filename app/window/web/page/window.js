@@ -65,10 +65,12 @@ function geometry() {
 }
 
 let lastGeometry = '';
+let leaving = false;  // from pagehide on: what the page sees then is its going, not the window
 function reportGeometry() {
+    if (closed || leaving) return;
     const fields = geometry();
     const text = JSON.stringify(fields);
-    if (text === lastGeometry || closed) return;
+    if (text === lastGeometry) return;
     lastGeometry = text;
     post('/geometry', fields);
 }
@@ -258,12 +260,20 @@ async function pollLoop() {
 }
 
 window.addEventListener('resize', reportGeometry);
-document.addEventListener('visibilitychange', reportGeometry);
+// A closing page turns hidden too, just before or after its pagehide: the report
+// waits a task, so that a window that is only hidden (minimized) says so and a
+// closed one keeps the geometry it had while it was shown.
+document.addEventListener('visibilitychange', function() { setTimeout(reportGeometry, 0); });
 // Moving a window fires no event in the page.
 setInterval(reportGeometry, 1000);
 window.addEventListener('pagehide', function() {
-    if (!closed) navigator.sendBeacon('/bye', new URLSearchParams(geometry()));
+    if (closed) return;
+    leaving = true;
+    const fields = geometry();
+    fields.min = JSON.parse(lastGeometry).min;
+    navigator.sendBeacon('/bye', new URLSearchParams(fields));
 });
+window.addEventListener('pageshow', function() { leaving = false; });
 
 const first = geometry();
 lastGeometry = JSON.stringify(first);
