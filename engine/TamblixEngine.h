@@ -59,6 +59,9 @@ public:
     virtual std::string getDefinitionsDate() = 0;
     virtual std::string getIntroductionMessage() = 0;
     virtual std::string getScanFinishedMessage() = 0;
+    // Replaces the plugins' placeholders in a message ("%FOUND_ERRORS%",
+    // "%SCAN_TIME%") with the figures of the last scan. Only while no scan runs.
+    virtual void expandScanMessage(std::string& text) = 0;
     virtual std::string getStyleSheet() = 0;
 };
 

@@ -66,12 +66,16 @@ std::string CsarvaneDlg::_getHtml() {
         const int state = _engine.getState();
         const std::string bannerAddress = _host.fileAddress(_programDirectory + "\\system\\banner.gif");
         const std::string iconAddress = _host.fileAddress(_programDirectory + "\\system\\newwindow.gif");
+        // The definitions' message names the scan's figures by placeholders; a
+        // finished scan has them to give.
+        std::string scanFinishedText = _engine.getScanFinishedMessage();
+        if (state == ENGINE_SCAN_FINISHED) _engine.expandScanMessage(scanFinishedText);
         page = _pageBuilder.buildPage(
             _currentTab, state, _engine.getStatusText(), _engine.getProductName(), &_engine.getScanResults(),
             _engine.getProductUrl(), bannerAddress, iconAddress, _engine.getUpdateProgress(), _engine.getErrorMessage(),
             _engine.getProductVersion(), frameworkVersion(), _engine.getPublisher(), _engine.getAuthor(),
             _engine.getDefinitionsVersion(), _engine.getDefinitionsDate(), _engine.getIntroductionMessage(),
-            _engine.getScanFinishedMessage(), _engine.getLogFilePath(), _engine.getManualUpdateUrl(),
+            scanFinishedText, _engine.getLogFilePath(), _engine.getManualUpdateUrl(),
             _engine.getTroubleshootUrl(), _engine.getVariantUrl(), _registryDetailsShown, _hostsDetailsShown,
             &_engine.getFixProblems(), &_engine.getScanProblems());
     });

@@ -6,6 +6,7 @@
 // do, so that the next page shows them.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,13 @@ struct StandInEngine : TamblixEngine {
     std::string getDefinitionsDate() override { return definitionsDate; }
     std::string getIntroductionMessage() override { return introductionMessage; }
     std::string getScanFinishedMessage() override { return scanFinishedMessage; }
+    // Each placeholder is replaced by its figure.
+    std::map<std::string, std::string> scanFigures;
+    void expandScanMessage(std::string& text) override {
+        for (const auto& [placeholder, figure] : scanFigures)
+            for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + figure.size()))
+                text.replace(at, placeholder.size(), figure);
+    }
     std::string getStyleSheet() override { return styleSheet; }
 };
 

@@ -98,6 +98,20 @@ TEST_F(WindowTest, ThePageIsBuiltFromEveryValueOfTheEngineAndTheWindow) {
     EXPECT_EQ(host.addressesAsked[1], "c:\\Program Files\\Demo\\\\system\\newwindow.gif");
 }
 
+// The definitions' message is stored with placeholders; the page of a finished
+// scan shows the scan's figures in their place.
+TEST_F(WindowTest, TheScanFinishedMessageShowsTheScansFigures) {
+    fillResults();
+    engine.scanFinishedMessage = "<p>The scan found %FOUND_ERRORS% registry problems in %SCAN_TIME%.</p>";
+    engine.scanFigures = {{"%FOUND_ERRORS%", "4"}, {"%SCAN_TIME%", "1 minutes and 2 seconds"}};
+    openWindow();
+    changeState(ENGINE_SCAN_FINISHED);
+    runRefreshes();
+    EXPECT_NE(host.body.find("<p>The scan found 4 registry problems in 1 minutes and 2 seconds.</p>"),
+              std::string::npos);
+    EXPECT_EQ(host.body.find("%FOUND_ERRORS%"), std::string::npos);
+}
+
 TEST_F(WindowTest, TheDetailsSwitchesTurnOverAndKeepTheSelectAllBoxes) {
     fillResults();
     engine.state = ENGINE_SCAN_FINISHED;
