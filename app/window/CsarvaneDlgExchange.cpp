@@ -75,9 +75,9 @@ std::string CsarvaneDlg::_getHtml() {
             _engine.getProductUrl(), bannerAddress, iconAddress, _engine.getUpdateProgress(), _engine.getErrorMessage(),
             _engine.getProductVersion(), frameworkVersion(), _engine.getPublisher(), _engine.getAuthor(),
             _engine.getDefinitionsVersion(), _engine.getDefinitionsDate(), _engine.getIntroductionMessage(),
-            scanFinishedText, _engine.getLogFilePath(), _engine.getManualUpdateUrl(),
-            _engine.getTroubleshootUrl(), _engine.getVariantUrl(), _registryDetailsShown, _hostsDetailsShown,
-            &_engine.getFixProblems(), &_engine.getScanProblems());
+            scanFinishedText, _engine.getLogFilePath(), _engine.getManualUpdateUrl(), _engine.getTroubleshootUrl(),
+            _engine.getVariantUrl(), _registryDetailsShown, _hostsDetailsShown, &_engine.getFixProblems(),
+            &_engine.getScanProblems());
     });
     return page;
 }

@@ -105,7 +105,8 @@ struct StandInEngine : TamblixEngine {
     std::map<std::string, std::string> scanFigures;
     void expandScanMessage(std::string& text) override {
         for (const auto& [placeholder, figure] : scanFigures)
-            for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + figure.size()))
+            for (auto at = text.find(placeholder); at != std::string::npos;
+                 at = text.find(placeholder, at + figure.size()))
                 text.replace(at, placeholder.size(), figure);
     }
     std::string getStyleSheet() override { return styleSheet; }
