@@ -6,6 +6,7 @@
 #include "platform/file/FileExceptions.h"
 #include "platform/file/FileFinderImpl.h"
 #include "tests/platform/file/FakeFileCalls.h"
+#include "tests/platform/file/RecordingVisitor.h"
 #include "tests/platform/file/PrefixFixture.h"
 
 using namespace platform::file;
@@ -14,25 +15,7 @@ namespace winerror = platform::winerror;
 
 namespace {
 
-// Records every visit as "directory|name" (a failed step as "directory|!error")
-// and answers what answer says.
-struct RecordingVisitor : FileFinderVisitor {
-    std::function<int(const FindRecord&, bool failed)> answer = [](const FindRecord&, bool) { return GO_ON; };
-    std::vector<std::string> visits;
-    std::vector<bool> afterFirst;
-
-    int visit(const FindRecord& entry, bool after, bool failed, const std::string& directory) override {
-        visits.push_back(directory + "|" + (failed ? "!" + std::to_string(platform::getLastError()) : entry.fileName));
-        afterFirst.push_back(after);
-        return answer(entry, failed);
-    }
-    std::vector<std::string> named() const {  // without the "." and ".." entries
-        std::vector<std::string> result;
-        for (const auto& v : visits)
-            if (v.substr(v.find('|')) != "|." && v.substr(v.find('|')) != "|..") result.push_back(v);
-        return result;
-    }
-};
+using file_tests::RecordingVisitor;
 
 class PrefixWalk : public file_tests::PrefixFixture {
 protected:

@@ -11,22 +11,16 @@
 #include "platform/file/FileFinderImpl.h"
 #include "platform/file/FileQueriesImpl.h"
 #include "tests/platform/file/FakeFileCalls.h"
+#include "tests/platform/file/RecordingVisitor.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThrownText.h"
 
 using namespace platform::file;
 namespace winerror = platform::winerror;
 
 namespace {
 
-template <class Thrown, class Call>
-std::string thrownText(Call call) {
-    try {
-        call();
-    } catch (const Thrown& e) {
-        return e.getMessage();
-    }
-    return "";
-}
+using testing_support::thrownText;
 
 // Which platform errors mean "not there": the answers of both queries.
 TEST(FileQueries, ErrorsThatMeanAbsentAnswerFalseOthersDiffer) {
@@ -67,25 +61,7 @@ TEST(FileQueries, RemovalOfAMissingFileIsNoFailureOtherFailuresThrow) {
                   SystemErrors::map(winerror::PATH_NOT_FOUND));
 }
 
-// Records every visit as "directory|name" (a failed step as "directory|!error")
-// and answers what answer says.
-struct RecordingVisitor : FileFinderVisitor {
-    std::function<int(const FindRecord&, bool failed)> answer = [](const FindRecord&, bool) { return GO_ON; };
-    std::vector<std::string> visits;
-    std::vector<bool> afterFirst;
-
-    int visit(const FindRecord& entry, bool after, bool failed, const std::string& directory) override {
-        visits.push_back(directory + "|" + (failed ? "!" + std::to_string(platform::getLastError()) : entry.fileName));
-        afterFirst.push_back(after);
-        return answer(entry, failed);
-    }
-    std::vector<std::string> named() const {  // without the "." and ".." entries
-        std::vector<std::string> result;
-        for (const auto& v : visits)
-            if (v.substr(v.find('|')) != "|." && v.substr(v.find('|')) != "|..") result.push_back(v);
-        return result;
-    }
-};
+using file_tests::RecordingVisitor;
 
 file_tests::FakeFileCalls::Step entry(const std::string& name) {
     FindRecord record;

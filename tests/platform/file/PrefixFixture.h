@@ -10,6 +10,7 @@
 
 #include "platform/file/prefix/PrefixFileServices.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThrownText.h"
 
 namespace file_tests {
 
@@ -53,15 +54,6 @@ private:
     std::unique_ptr<platform::prefix::PrefixFileServices> _services;
 };
 
-// The text of the exception a call throws, empty when it throws none.
-template <class Thrown, class Call>
-std::string thrownText(Call call) {
-    try {
-        call();
-    } catch (const Thrown& e) {
-        return e.getMessage();
-    }
-    return "";
-}
+using testing_support::thrownText;
 
 }  // namespace file_tests

@@ -9,6 +9,7 @@
 
 #include "platform/file/win32/Win32FileServices.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThrownText.h"
 
 namespace file_tests {
 
@@ -40,14 +41,6 @@ protected:
     platform::win32::Win32FileServices services;
 };
 
-template <class Thrown, class Call>
-std::string thrownText(Call call) {
-    try {
-        call();
-    } catch (const Thrown& e) {
-        return e.getMessage();
-    }
-    return "";
-}
+using testing_support::thrownText;
 
 }  // namespace file_tests

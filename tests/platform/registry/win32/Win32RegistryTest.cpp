@@ -10,10 +10,13 @@
 #include "platform/registry/RegistryExceptions.h"
 #include "platform/registry/TinyConfig.h"
 #include "platform/registry/win32/Win32RegistryService.h"
+#include "tests/support/ThrownText.h"
 
 using namespace windows::registry;
 
 namespace {
+
+using testing_support::thrownText;
 
 // A key of its own below HKEY_CURRENT_USER\Software for each test, removed with
 // everything below it at the end.
@@ -48,15 +51,6 @@ protected:
                   ERROR_SUCCESS);
     }
 
-    template <class Thrown, class Call>
-    std::string thrownText(Call call) {
-        try {
-            call();
-        } catch (const Thrown& e) {
-            return e.getMessage();
-        }
-        return "";
-    }
 
     win32::RegistryServiceImpl registry;
     std::string subkey;
