@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "tests/support/LoopbackHttpServer.h"
-#include "update/session/prefix/InternetSessionFactoryImpl.h"
+#include "update/session/InternetSessionFactoryImpl.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing_support::LoopbackHttpServer;
-using windows::internet::prefix::InternetSessionFactoryImpl;
+using windows::internet::InternetSessionFactoryImpl;
 
 constexpr std::size_t BODY = 50u << 20;
 constexpr int RUNS = 5;

@@ -7,7 +7,7 @@
 
 #include "app/InternetSettings.h"
 #include "app/prefix/StandardErrorDisplay.h"
-#include "update/session/prefix/InternetSessionFactoryImpl.h"
+#include "update/session/InternetSessionFactoryImpl.h"
 
 namespace com::quorvex::products::tamblix {
 
@@ -57,7 +57,7 @@ std::unique_ptr<MachineServices> makeMachineServices() {
 
 std::unique_ptr<windows::internet::InternetSessionFactory> PrefixMachine::makeSessionFactory() {
     // The proxy of the prefix's Internet Settings as they are when start-up asks.
-    return std::make_unique<windows::internet::prefix::InternetSessionFactoryImpl>(
+    return std::make_unique<windows::internet::InternetSessionFactoryImpl>(
         windows::internet::SessionSettings{.proxy = readProxySettings(_registry)});
 }
 

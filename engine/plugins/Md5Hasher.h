@@ -1,6 +1,7 @@
 #pragma once
-// MD5 (RFC 1321) from OpenSSL. Asking for the digest ends the message: the next
-// update starts a new one.
+// MD5 (RFC 1321) from the platform's provider: OpenSSL on a Wine prefix, CryptoAPI
+// on Windows. Asking for the digest ends the message: the next update starts a new
+// one. A provider that fails makes the hasher throw.
 
 #include <memory>
 

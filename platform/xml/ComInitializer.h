@@ -4,7 +4,11 @@
 // COM for the thread; on a Wine prefix there is nothing to initialise, so it never
 // throws there.
 
+#include "platform/failure/Exception.h"
+
 namespace windows::com {
+
+TAMBLIX_EXCEPTION(ComInitializerException, exceptions::Exception);
 
 class ComInitializer {
 public:

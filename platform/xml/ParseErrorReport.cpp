@@ -1,5 +1,10 @@
 #include "platform/xml/ParseErrorReport.h"
 
+#include <cstdint>
+
+#include "platform/failure/SystemErrors.h"
+#include "platform/xml/XmlText.h"
+
 namespace windows::com::xml {
 
 namespace {
@@ -14,6 +19,14 @@ std::string parseErrorReport(const ParseError& error) {
            "Row: " + std::to_string(error.column) + "\n" +
            "Description: " + orNotAvailable(error.description) + "\n" +
            "Error line: " + orNotAvailable(error.sourceLine) + "\n";
+}
+
+ParseError unreadableFileError(int windowsError) {
+    ParseError error;
+    error.code = static_cast<std::int32_t>(0x80070000u | static_cast<std::uint32_t>(windowsError & 0xFFFF));
+    std::string text;
+    if (platformErrorText(windowsError, text)) error.description = trimXmlSpace(text);
+    return error;
 }
 
 std::string sourceLineOf(const std::string& text, long line) {

@@ -17,6 +17,10 @@ struct ParseError {
 // "Error line: <source text or N/A>\n".
 std::string parseErrorReport(const ParseError& error);
 
+// The report of a document file that could not be read: its Windows error as the
+// HRESULT a parser gives for it, and the error's text as description.
+ParseError unreadableFileError(int windowsError);
+
 // Line number `line` (1-based) of text, without its line end. Lines are counted at
 // "\n" as the parser counts them ("\r\n" ends a line too). Empty when the text has
 // no such line.

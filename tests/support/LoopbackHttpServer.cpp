@@ -1,10 +1,5 @@
 #include "tests/support/LoopbackHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -13,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+// httplib brings the sockets of the platform (and starts Winsock on Windows).
 #include <httplib.h>
 
 namespace testing_support {
@@ -185,15 +181,19 @@ void LoopbackHttpServer::release() {
 }
 
 int closedLoopbackPort() {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (socket < 0) throw std::runtime_error("no socket for a closed port");
+    const auto socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket == INVALID_SOCKET) throw std::runtime_error("no socket for a closed port");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
     const bool bound = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
                        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+#ifdef _WIN32
+    ::closesocket(socket);
+#else
     ::close(socket);
+#endif
     if (!bound) throw std::runtime_error("no closed port");
     return ntohs(address.sin_port);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/LoopbackHttpServer.h"
-#include "update/session/prefix/InternetSessionFactoryImpl.h"
-#include "update/session/prefix/InternetSessionImpl.h"
+#include "update/session/InternetSessionFactoryImpl.h"
+#include "update/session/InternetSessionImpl.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ using testing_support::LoopbackHttpServer;
 using windows::internet::CancelledException;
 using windows::internet::InternetSession;
 using windows::internet::InternetSessionException;
+using windows::internet::InternetSessionFactoryImpl;
+using windows::internet::InternetSessionImpl;
 using windows::internet::SessionSettings;
-using windows::internet::prefix::InternetSessionFactoryImpl;
-using windows::internet::prefix::InternetSessionImpl;
 
 using Bytes = std::vector<char>;
 

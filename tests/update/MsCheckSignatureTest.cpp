@@ -54,6 +54,33 @@ std::string importFailure(std::size_t blobSize, int code) {
            std::to_string(blobSize) + " bytes.\n" + SystemErrors::map(code);
 }
 
+// Where the two providers answer differently: OpenSSL's emulation on a Wine prefix
+// checks a key blob strictly; the platform's provider (rsaenh) has codes of its own,
+// takes some blobs the emulation refuses and refuses a signature above the modulus.
+const bool PLATFORM_PROVIDER = std::string(TAMBLIX_PLATFORM_NAME) == "win32";
+// On Windows the unwinding of a C++ exception may reset the thread's last error, so
+// a refusal's code is checked in its message there (which ends in the code's text).
+const bool LAST_ERROR_SURVIVES_THROW = !PLATFORM_PROVIDER;
+
+// What a check ends in: VALID and MISMATCH return, REFUSED throws; code is the
+// thread's last error afterwards.
+struct Outcome {
+    enum Kind { VALID, MISMATCH, REFUSED } kind;
+    int code;
+};
+
+Outcome outcomeOf(const Bytes& key, const Bytes& data, const Bytes& signature, std::string& message) {
+    platform::setLastError(0);
+    message.clear();
+    try {
+        const bool valid = check(key, data, signature);
+        return {valid ? Outcome::VALID : Outcome::MISMATCH, platform::getLastError()};
+    } catch (const SignatureException& e) {
+        message = e.getMessage();
+        return {Outcome::REFUSED, platform::getLastError()};
+    }
+}
+
 void putLittleEndian(Bytes& blob, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) blob[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
@@ -95,13 +122,12 @@ TEST(MsCheckSignature, AnyChangeOfDataOrSignatureIsAMismatch) {
         {"a byte appended", changedData([](Bytes& b) { b.push_back(' '); }), f.signature},
         {"last byte removed", changedData([](Bytes& b) { b.pop_back(); }), f.signature},
         {"no data", {}, f.signature},
-        {"signature most significant byte first",
-         f.data, changedSignature([](Bytes& b) { std::reverse(b.begin(), b.end()); })},
+        {"signature most significant byte first", f.data,
+         changedSignature([](Bytes& b) { std::reverse(b.begin(), b.end()); })},
         {"a signature byte changed", f.data, changedSignature([](Bytes& b) { b[5] ^= 0x40; })},
         {"signature one byte short", f.data, changedSignature([](Bytes& b) { b.pop_back(); })},
         {"signature one byte long", f.data, changedSignature([](Bytes& b) { b.push_back(0); })},
         {"no signature", f.data, {}},
-        {"signature above the modulus", f.data, Bytes(128, '\xFF')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,53 +137,93 @@ TEST(MsCheckSignature, AnyChangeOfDataOrSignatureIsAMismatch) {
     }
 }
 
-TEST(MsCheckSignature, EmptyKeyFailsTheImportNamingItsSize) {
+TEST(MsCheckSignature, ASignatureAboveTheModulusNeverVerifies) {
     const CryptoApiFixture f;
-    const std::string message = checkFailure({}, f.data, f.signature);
-    const std::string tail = "Public Key blob size is: 0 bytes.\n" + SystemErrors::map(winerror::NTE_BAD_DATA);
-    ASSERT_GE(message.size(), tail.size());
-    EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
-    EXPECT_EQ(message, importFailure(0, winerror::NTE_BAD_DATA));
-    EXPECT_EQ(platform::getLastError(), winerror::NTE_BAD_DATA);
+    std::string message;
+    const Outcome outcome = outcomeOf(f.key, f.data, Bytes(128, '\xFF'), message);
+    if (PLATFORM_PROVIDER) {
+        EXPECT_EQ(outcome.kind, Outcome::REFUSED);
+        EXPECT_EQ(message,
+                  "Error during call to 'CryptVerifySignature' in MsCreateSignature.check. Could not verify the "
+                  "signature.\n" +
+                      SystemErrors::map(winerror::NTE_FAIL));
+    } else {
+        EXPECT_EQ(outcome.kind, Outcome::MISMATCH);
+    }
+    if (!PLATFORM_PROVIDER) {
+        EXPECT_EQ(outcome.code, winerror::NTE_BAD_SIGNATURE);
+    }
 }
 
-TEST(MsCheckSignature, MalformedKeyBlobsFailTheImport) {
+TEST(MsCheckSignature, EmptyKeyFailsTheImportNamingItsSize) {
+    const CryptoApiFixture f;
+    const int code = PLATFORM_PROVIDER ? winerror::INVALID_PARAMETER : winerror::NTE_BAD_DATA;
+    const std::string message = checkFailure({}, f.data, f.signature);
+    const std::string tail = "Public Key blob size is: 0 bytes.\n" + SystemErrors::map(code);
+    ASSERT_GE(message.size(), tail.size());
+    EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
+    EXPECT_EQ(message, importFailure(0, code));
+    if (LAST_ERROR_SURVIVES_THROW) {
+        EXPECT_EQ(platform::getLastError(), code);
+    }
+}
+
+TEST(MsCheckSignature, MalformedKeyBlobsAreRefusedOrNeverVerify) {
     const CryptoApiFixture f;
     auto changed = [&](const std::function<void(Bytes&)>& change) {
         Bytes copy = f.key;
         change(copy);
         return copy;
     };
+    using namespace winerror;
+    constexpr auto REFUSED = Outcome::REFUSED;
+    constexpr auto MISMATCH = Outcome::MISMATCH;
+    const Outcome badData{REFUSED, NTE_BAD_DATA};
+    const Outcome badKey{REFUSED, NTE_BAD_KEY};
+    const Outcome mismatch{MISMATCH, NTE_BAD_SIGNATURE};
     const struct {
         const char* name;
         Bytes blob;
-        int code;
+        Outcome emulation;
+        Outcome provider;
     } cases[] = {
-        {"shorter than its headers", Bytes(f.key.begin(), f.key.begin() + 19), winerror::NTE_BAD_DATA},
-        {"headers without modulus", Bytes(f.key.begin(), f.key.begin() + 20), winerror::NTE_BAD_DATA},
-        {"modulus one byte short", changed([](Bytes& b) { b.pop_back(); }), winerror::NTE_BAD_DATA},
-        {"one byte too many", changed([](Bytes& b) { b.push_back(0); }), winerror::NTE_BAD_DATA},
-        {"bit length of a larger key", changed([](Bytes& b) { putLittleEndian(b, 12, 2048); }),
-         winerror::NTE_BAD_DATA},
-        {"bit length that wraps a 32-bit size", changed([](Bytes& b) { putLittleEndian(b, 12, 0xFFFFFF60u); }),
-         winerror::NTE_BAD_KEY},
-        {"a private key blob", changed([](Bytes& b) { b[0] = 0x07; }), winerror::NTE_BAD_TYPE},
-        {"a simple blob", changed([](Bytes& b) { b[0] = 0x01; }), winerror::NTE_BAD_TYPE},
-        {"blob version 1", changed([](Bytes& b) { b[1] = 1; }), winerror::NTE_BAD_VER},
-        {"a DSS key", changed([](Bytes& b) { putLittleEndian(b, 4, 0x2200); }), winerror::NTE_BAD_ALGID},
-        {"magic of a private key", changed([](Bytes& b) { b[11] = '2'; }), winerror::NTE_BAD_KEY},
-        {"zero bit length", changed([](Bytes& b) { putLittleEndian(b, 12, 0); }), winerror::NTE_BAD_KEY},
-        {"bit length not whole bytes", changed([](Bytes& b) { putLittleEndian(b, 12, 1023); }),
-         winerror::NTE_BAD_KEY},
-        {"exponent zero", changed([](Bytes& b) { putLittleEndian(b, 16, 0); }), winerror::NTE_BAD_KEY},
-        {"exponent one", changed([](Bytes& b) { putLittleEndian(b, 16, 1); }), winerror::NTE_BAD_KEY},
-        {"even exponent", changed([](Bytes& b) { putLittleEndian(b, 16, 65536); }), winerror::NTE_BAD_KEY},
+        {"shorter than its headers", Bytes(f.key.begin(), f.key.begin() + 19), badData, badData},
+        {"headers without modulus", Bytes(f.key.begin(), f.key.begin() + 20), badData, badData},
+        {"modulus one byte short", changed([](Bytes& b) { b.pop_back(); }), badData, badData},
+        // The provider reads the modulus the header announces and ignores the rest.
+        {"one byte too many", changed([](Bytes& b) { b.push_back(0); }), badData, {Outcome::VALID, SUCCESS}},
+        {"bit length of a larger key", changed([](Bytes& b) { putLittleEndian(b, 12, 2048); }), badData, badData},
+        {"bit length that wraps a 32-bit size", changed([](Bytes& b) { putLittleEndian(b, 12, 0xFFFFFF60u); }), badKey,
+         badData},
+        {"a private key blob", changed([](Bytes& b) { b[0] = 0x07; }), {REFUSED, NTE_BAD_TYPE}, badData},
+        {"a simple blob",
+         changed([](Bytes& b) { b[0] = 0x01; }),
+         {REFUSED, NTE_BAD_TYPE},
+         {REFUSED, static_cast<int>(0x80090015u)}},  // NTE_BAD_PUBLIC_KEY
+        {"blob version 1", changed([](Bytes& b) { b[1] = 1; }), {REFUSED, NTE_BAD_VER}, badData},
+        {"a DSS key",
+         changed([](Bytes& b) { putLittleEndian(b, 4, 0x2200); }),
+         {REFUSED, NTE_BAD_ALGID},
+         {REFUSED, NTE_BAD_ALGID}},
+        {"magic of a private key", changed([](Bytes& b) { b[11] = '2'; }), badKey, badData},
+        {"zero bit length", changed([](Bytes& b) { putLittleEndian(b, 12, 0); }), badKey, mismatch},
+        {"bit length not whole bytes", changed([](Bytes& b) { putLittleEndian(b, 12, 1023); }), badKey, badData},
+        {"exponent zero", changed([](Bytes& b) { putLittleEndian(b, 16, 0); }), badKey, mismatch},
+        {"exponent one", changed([](Bytes& b) { putLittleEndian(b, 16, 1); }), badKey, mismatch},
+        {"even exponent", changed([](Bytes& b) { putLittleEndian(b, 16, 65536); }), badKey, mismatch},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::setLastError(0);
-        EXPECT_EQ(checkFailure(c.blob, f.data, f.signature), importFailure(c.blob.size(), c.code));
-        EXPECT_EQ(platform::getLastError(), c.code);
+        const Outcome expected = PLATFORM_PROVIDER ? c.provider : c.emulation;
+        std::string message;
+        const Outcome outcome = outcomeOf(c.blob, f.data, f.signature, message);
+        EXPECT_EQ(outcome.kind, expected.kind);
+        if (expected.kind != REFUSED || LAST_ERROR_SURVIVES_THROW) {
+            EXPECT_EQ(outcome.code, expected.code);
+        }
+        if (expected.kind == REFUSED) {
+            EXPECT_EQ(message, importFailure(c.blob.size(), expected.code));
+        }
     }
 }
 
@@ -183,8 +249,8 @@ TEST(MsCheckSignature, ThreadsCheckAtOnceWithOneCheckerAndTheirOwnLastError) {
             platform::file::TestStreamImpl signature(f.signature);
             try {
                 checker.check(key, f.data, signature);
-            } catch (const SignatureException&) {
-                if (platform::getLastError() == winerror::NTE_BAD_DATA) ++refused;
+            } catch (const SignatureException& e) {
+                if (e.getMessage().find("Public Key blob size is: 0 bytes.") != std::string::npos) ++refused;
             }
         }
     });

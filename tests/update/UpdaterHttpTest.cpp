@@ -13,7 +13,7 @@
 #include "update/compression/ContainerSizeField.h"
 #include "update/compression/ZlibUncompressionStream.h"
 #include "update/install/DefinitionsInstall.h"
-#include "update/session/prefix/InternetSessionFactoryImpl.h"
+#include "update/session/InternetSessionFactoryImpl.h"
 #include "update/signature/MsCheckSignature.h"
 
 namespace {
@@ -64,7 +64,7 @@ protected:
     testing_support::WorkingDirectory inScratch{scratch.path()};
     testing_support::LoopbackHttpServer server;
     platform::file::memory::MemoryFileSystem files;
-    windows::internet::prefix::InternetSessionFactoryImpl sessions;
+    windows::internet::InternetSessionFactoryImpl sessions;
     encryption::pki::MsCheckSignature checker;
     compression::ZlibUncompressionStream uncompressor;
     TamblixUpdateImpl updater{sessions, files, checker};

@@ -1,6 +1,5 @@
 #include "platform/xml/XmlDocument.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/failure/LastError.h"
@@ -20,16 +19,6 @@
 namespace windows::com::xml {
 
 namespace {
-
-// The report of a file that could not be read: its Windows error as the HRESULT
-// the parser would give, and the error's text as description.
-ParseError unreadableFile(int windowsError) {
-    ParseError error;
-    error.code = static_cast<std::int32_t>(0x80070000u | static_cast<std::uint32_t>(windowsError & 0xFFFF));
-    std::string text;
-    if (platformErrorText(windowsError, text)) error.description = trimXmlSpace(text);
-    return error;
-}
 
 // The document in UTF-8; false when it could not be serialised.
 bool serialise(xmlDocPtr document, std::string& bytes) {
@@ -82,7 +71,7 @@ void XmlDocument::loadFile(const std::string& path) {
         return;
     }
     if (auto empty = emptyTree()) _tree = std::move(empty);
-    if (readError != 0) throwXmlFailure(message + parseErrorReport(unreadableFile(readError)), readError);
+    if (readError != 0) throwXmlFailure(message + parseErrorReport(unreadableFileError(readError)), readError);
     throwXmlFailure(message + parseErrorReport(error), platform::winerror::INVALID_DATA);
 }
 

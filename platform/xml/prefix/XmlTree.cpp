@@ -2,6 +2,7 @@
 
 #include "platform/failure/LastError.h"
 #include "platform/xml/XmlFailure.h"
+#include "platform/xml/XmlTreeControl.h"
 
 namespace windows::com::xml {
 
@@ -41,5 +42,7 @@ void XmlTree::append(xmlNodePtr parent, xmlNodePtr child) {
     }
     parent->last = child;
 }
+
+void makeReadOnly(XmlTree& tree) { tree.makeReadOnly(); }
 
 }  // namespace windows::com::xml

@@ -1,6 +1,8 @@
 // Reading attributes: presence, text, and the boolean, integer and floating-point forms.
 #include <gtest/gtest.h>
 
+#include "platform/failure/LastError.h"
+#include "platform/failure/SystemErrors.h"
 #include "platform/xml/ComInitializer.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/platform/xml/XmlTestSupport.h"
@@ -22,8 +24,8 @@ protected:
     XmlDocument _document;
 };
 
-const char* const ABSENT =
-    "Error when getting the attribute 'missing' from an element.\n\nSystem error message: Element not found.\r\n";
+const std::string ABSENT = "Error when getting the attribute 'missing' from an element.\n\n" +
+                           SystemErrors::map(platform::winerror::NOT_FOUND);
 
 TEST_F(XmlAttribute, AbsentAttributesAreReportedButNotPresent) {
     const XmlElement e = elementWith("1");
@@ -34,8 +36,8 @@ TEST_F(XmlAttribute, AbsentAttributesAreReportedButNotPresent) {
     EXPECT_EQ(failureOf([&] { e.getAttributeAsBool("missing"); }), ABSENT);
     EXPECT_EQ(failureOf([&] { e.getAttributeAsInt("missing"); }), ABSENT);
     EXPECT_EQ(failureOf([&] { e.getAttributeAsDouble("missing"); }), ABSENT);
-    EXPECT_EQ(failureOf([&] { e.hasAttribute(""); }),
-              "Error when checking if the attribute  exists.\n\nSystem error message: A parameter is not valid.\r\n");
+    EXPECT_EQ(failureOf([&] { e.hasAttribute(""); }), "Error when checking if the attribute  exists.\n\n" +
+                                                          SystemErrors::map(platform::winerror::INVALID_PARAMETER));
 }
 
 TEST_F(XmlAttribute, ValuesComeBackAsTheDocumentMeansThem) {

@@ -116,3 +116,12 @@ TransferEnd CurlTransfer::_finish(CURLcode code) {
 }
 
 }  // namespace windows::internet::prefix
+
+namespace windows::internet {
+
+std::unique_ptr<Transfer> makeTransfer(const std::string& url, const SessionSettings& settings, std::size_t bodyLimit,
+                                       BodySink& sink) {
+    return std::make_unique<prefix::CurlTransfer>(url, settings, bodyLimit, sink);
+}
+
+}  // namespace windows::internet

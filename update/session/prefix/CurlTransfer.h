@@ -8,23 +8,12 @@
 #include <exception>
 #include <string>
 
-#include "update/session/SessionSettings.h"
+#include "update/session/SessionTransfer.h"
 #include "update/session/prefix/CurlOwners.h"
 
 namespace windows::internet::prefix {
 
-// Takes the body as it arrives; false ends the transfer.
-class BodySink {
-public:
-    virtual bool accept(const char* data, std::size_t size) = 0;
-
-protected:
-    ~BodySink() = default;
-};
-
-enum class TransferEnd { COMPLETE, INTERRUPTED, FAILED, TOO_LARGE };
-
-class CurlTransfer {
+class CurlTransfer : public Transfer {
 public:
     // Only http and https are fetched, redirects included; a body declared or
     // found longer than bodyLimit ends in TOO_LARGE.
@@ -33,11 +22,11 @@ public:
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     // Runs the transfer to its end. An exception thrown by the sink is passed on.
-    TransferEnd run();
+    TransferEnd run() override;
     // libcurl's text of the failure after FAILED.
-    const std::string& failureText() const { return _failure; }
+    const std::string& failureText() const override { return _failure; }
     // From any thread: makes run() end as soon as it can, in INTERRUPTED.
-    void interrupt();
+    void interrupt() override;
 
 private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* transfer);

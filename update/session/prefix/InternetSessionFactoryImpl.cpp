@@ -1,11 +1,11 @@
 // Linux only: the factory of the libcurl sessions.
-#include "update/session/prefix/InternetSessionFactoryImpl.h"
+#include "update/session/InternetSessionFactoryImpl.h"
 
 #include <curl/curl.h>
 
-#include "update/session/prefix/InternetSessionImpl.h"
+#include "update/session/InternetSessionImpl.h"
 
-namespace windows::internet::prefix {
+namespace windows::internet {
 
 InternetSessionFactoryImpl::InternetSessionFactoryImpl(const SessionSettings& settings) : _settings(settings) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -17,4 +17,4 @@ std::unique_ptr<InternetSession> InternetSessionFactoryImpl::createSession(std::
     return std::make_unique<InternetSessionImpl>(_settings, bodyLimit);
 }
 
-}  // namespace windows::internet::prefix
+}  // namespace windows::internet

@@ -1,7 +1,8 @@
 #pragma once
-// Linux only: the download session over libcurl. One download runs at a time, on
-// the caller's thread; cancel() may come from any thread and wakes a download
-// blocked in connecting or reading at once. Failures name the address: "CInternetException* e:\n..."
+// The download session over the platform's transfer (libcurl on a Wine prefix,
+// WinINet on Windows). One download runs at a time, on the caller's thread;
+// cancel() may come from any thread and wakes a download blocked in connecting or
+// reading at once. Failures name the address: "CInternetException* e:\n..."
 // for what the network or the server did, "CFileException* e\n..." for a body
 // the session will not hold (longer than its limit, or more than memory allows).
 
@@ -13,9 +14,9 @@
 
 #include "update/session/InternetSession.h"
 #include "update/session/SessionSettings.h"
-#include "update/session/prefix/CurlTransfer.h"
+#include "update/session/SessionTransfer.h"
 
-namespace windows::internet::prefix {
+namespace windows::internet {
 
 class InternetSessionImpl : public InternetSession, private BodySink {
 public:
@@ -34,9 +35,9 @@ public:
 
 private:
     bool accept(const char* data, std::size_t size) override;
-    void _connect(CurlTransfer& transfer, const std::string& url);
+    void _connect(Transfer& transfer, const std::string& url);
     void _disconnect();
-    std::vector<char> _fetch(CurlTransfer& transfer, const std::string& url);
+    std::vector<char> _fetch(Transfer& transfer, const std::string& url);
     [[noreturn]] void _fail(const std::string& kind, const std::string& url, const std::string& text);
 
     const SessionSettings _settings;
@@ -45,8 +46,8 @@ private:
     std::vector<char> _body;
     // Guards the two below: the transfer of the running download and the state.
     std::mutex _lock;
-    CurlTransfer* _connection = nullptr;
+    Transfer* _connection = nullptr;
     int _sessionState = IDLE;
 };
 
-}  // namespace windows::internet::prefix
+}  // namespace windows::internet

@@ -1,6 +1,6 @@
 #include "platform/xml/SharedParses.h"
 
-#include "platform/xml/prefix/XmlTree.h"
+#include "platform/xml/XmlTreeControl.h"
 
 namespace windows::com::xml {
 
@@ -23,7 +23,7 @@ std::shared_ptr<XmlTree> SharedParses::treeOf(const std::string& text) {
 
 void SharedParses::keep(const std::string& text, const std::shared_ptr<XmlTree>& tree) {
     if (innermost == nullptr) return;
-    tree->makeReadOnly();
+    makeReadOnly(*tree);
     innermost->_parses.emplace_back(text, tree);
 }
 

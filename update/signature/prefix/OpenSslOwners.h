@@ -1,5 +1,5 @@
 #pragma once
-// Move-only owners of OpenSSL objects, each released with its own free function.
+// Linux only: move-only owners of OpenSSL objects, each released with its own free function.
 
 #include <memory>
 

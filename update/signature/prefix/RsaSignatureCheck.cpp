@@ -1,3 +1,4 @@
+// Linux only: the signature check over OpenSSL.
 #include "update/signature/RsaSignatureCheck.h"
 
 #include <algorithm>
@@ -8,29 +9,16 @@
 
 #include "platform/failure/LastError.h"
 #include "platform/failure/SystemErrors.h"
-#include "update/signature/OpenSslOwners.h"
 #include "update/signature/PublicKeyBlob.h"
+#include "update/signature/SignatureCheckTexts.h"
 #include "update/signature/SignatureException.h"
+#include "update/signature/prefix/OpenSslOwners.h"
 
 namespace encryption::pki {
 
 namespace {
 
 using namespace platform::winerror;
-
-// The texts keep the names of the provider calls that each step stands for.
-const std::string CONTEXT_FAILED =
-    "Error during call to 'CryptAcquireContext' in 'MsCheckSignature.check'. Could not get 'MS_DEF_PROV' with type "
-    "'PROV_RSA_FULL'. dwFlags is set to 'CRYPT_VERIFYCONTEXT'.";
-const std::string IMPORT_FAILED =
-    "Error during call to 'CryptImportKey' in MsCreateSignature.check. Could not import the public key. Public Key "
-    "blob size is: ";
-const std::string HASH_FAILED =
-    "Error during call to 'CryptCreateHash' in MsCreateSignature.check. Could not create the hash object.";
-const std::string HASH_DATA_FAILED =
-    "Error during call to 'CryptHashData' in MsCreateSignature.check. Could not calculate the hash.";
-const std::string VERIFY_FAILED =
-    "Error during call to 'CryptVerifySignature' in MsCreateSignature.check. Could not verify the signature.";
 
 [[noreturn]] void fail(const std::string& message, int code) {
     platform::setLastError(code);

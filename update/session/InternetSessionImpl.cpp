@@ -1,11 +1,10 @@
-// Linux only: the download session's steps over a CurlTransfer.
-#include "update/session/prefix/InternetSessionImpl.h"
+#include "update/session/InternetSessionImpl.h"
 
 #include <algorithm>
 #include <climits>
 #include <new>
 
-namespace windows::internet::prefix {
+namespace windows::internet {
 
 namespace {
 
@@ -26,10 +25,10 @@ std::vector<char> InternetSessionImpl::download(const std::string& url) {
     _body.clear();
     _body.reserve(std::min(CHUNK, _bodyLimit));
     _bytesRead.store(0);
-    CurlTransfer transfer(url, _settings, _bodyLimit, *this);
-    _connect(transfer, url);
+    const std::unique_ptr<Transfer> transfer = makeTransfer(url, _settings, _bodyLimit, *this);
+    _connect(*transfer, url);
     try {
-        std::vector<char> body = _fetch(transfer, url);
+        std::vector<char> body = _fetch(*transfer, url);
         _disconnect();
         return body;
     } catch (...) {
@@ -39,7 +38,7 @@ std::vector<char> InternetSessionImpl::download(const std::string& url) {
     }
 }
 
-void InternetSessionImpl::_connect(CurlTransfer& transfer, const std::string& url) {
+void InternetSessionImpl::_connect(Transfer& transfer, const std::string& url) {
     std::lock_guard<std::mutex> hold(_lock);
     if (_sessionState == CANCELLED) throw CancelledException(cancelledText(url));
     _sessionState = IDLE;
@@ -52,7 +51,7 @@ void InternetSessionImpl::_disconnect() {
     _connection = nullptr;
 }
 
-std::vector<char> InternetSessionImpl::_fetch(CurlTransfer& transfer, const std::string& url) {
+std::vector<char> InternetSessionImpl::_fetch(Transfer& transfer, const std::string& url) {
     TransferEnd end;
     try {
         end = transfer.run();
@@ -106,4 +105,4 @@ int InternetSessionImpl::getSessionState() {
     return _sessionState;
 }
 
-}  // namespace windows::internet::prefix
+}  // namespace windows::internet

@@ -1,12 +1,12 @@
 #pragma once
-// Linux only: makes the libcurl download sessions, every one with the settings
-// the factory was made with. libcurl is set up for the process while a factory
-// exists; make the factory before the threads that download.
+// Makes the download sessions of the platform's internet client, every one with
+// the settings the factory was made with. The client is set up for the process
+// while a factory exists; make the factory before the threads that download.
 
 #include "update/session/InternetSession.h"
 #include "update/session/SessionSettings.h"
 
-namespace windows::internet::prefix {
+namespace windows::internet {
 
 class InternetSessionFactoryImpl : public InternetSessionFactory {
 public:
@@ -23,4 +23,4 @@ private:
     const SessionSettings _settings;
 };
 
-}  // namespace windows::internet::prefix
+}  // namespace windows::internet
