@@ -85,4 +85,19 @@ if [ ! -f "$folder/minizip/.complete" ]; then
   rm -rf "$folder/minizip/obj" "$folder/zlib-source"
   touch "$folder/minizip/.complete"
 fi
-echo "windows-deps: $folder holds GoogleTest, minizip and the Boost headers"
+# --- cpp-httplib whole (Debian's header declares only; its library is Linux's), for
+# the loopback HTTP server of the download tests
+if [ ! -f "$folder/httplib/.complete" ]; then
+  echo "=== windows-deps: cpp-httplib"
+  has_deb_src || add_deb_src
+  rm -rf "$folder/httplib-source" "$folder/httplib"
+  mkdir -p "$folder/httplib-source" "$folder/httplib"
+  (cd "$folder/httplib-source" && apt-get source -qq cpp-httplib > /dev/null 2>&1 ||
+    { $sudo_cmd apt-get update -qq && apt-get source -qq cpp-httplib; })
+  header=$(find "$folder/httplib-source" -maxdepth 2 -name httplib.h | head -1)
+  [ -n "$header" ] || { echo "the cpp-httplib sources hold no httplib.h" >&2; exit 1; }
+  cp "$header" "$folder/httplib/httplib.h"
+  rm -rf "$folder/httplib-source"
+  touch "$folder/httplib/.complete"
+fi
+echo "windows-deps: $folder holds GoogleTest, minizip, cpp-httplib and the Boost headers"

@@ -259,8 +259,10 @@ TEST_F(InternetSessionTest, AServerThatNeverAnswersFailsAfterTheStallTimeoutWith
 }
 
 TEST_F(InternetSessionTest, TheConfiguredProxyCarriesTheRequestUnlessTheHostIsBypassed) {
-    // The loopback server is the proxy: it sees the absolute address as the path.
+    // The loopback server is the proxy: it sees the absolute address as the path,
+    // with the port written out by some clients (Wine's WinINet), as a proxy takes both.
     server.serve("http://proxied.invalid/doc", "through the proxy");
+    server.serve("http://proxied.invalid:80/doc", "through the proxy");
     SessionSettings settings;
     settings.proxy = {true, "http=127.0.0.1:" + std::to_string(server.port()), "<local>;direct.invalid"};
     InternetSessionFactoryImpl proxied(settings);
@@ -271,6 +273,7 @@ TEST_F(InternetSessionTest, TheConfiguredProxyCarriesTheRequestUnlessTheHostIsBy
     const std::string failure = failureOf(*bypassed, "http://direct.invalid/doc");
     EXPECT_EQ(failure.rfind(internetFailure("http://direct.invalid/doc"), 0), 0u) << failure;
     EXPECT_EQ(server.requestCount("http://direct.invalid/doc"), 0);
+    EXPECT_EQ(server.requestCount("http://direct.invalid:80/doc"), 0);
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ Md5Hasher::Md5Hasher() : _context(std::make_unique<Context>()) {
 Md5Hasher::~Md5Hasher() = default;
 
 void Md5Hasher::update(const char* first, const char* last) {
-    if (_context->hash.get() == 0 &&
-        !CryptCreateHash(_context->provider.get(), CALG_MD5, 0, 0, _context->hash.receive()))
-        fail("CryptCreateHash");
+    if (!_context->hash.valid()) {
+        HCRYPTHASH created = 0;
+        if (!CryptCreateHash(_context->provider.get(), CALG_MD5, 0, 0, &created)) fail("CryptCreateHash");
+        _context->hash.reset(created);
+    }
     while (last > first) {
         const std::size_t piece = std::min(static_cast<std::size_t>(last - first), LARGEST_PIECE);
         if (!CryptHashData(_context->hash.get(), reinterpret_cast<const BYTE*>(first), static_cast<DWORD>(piece), 0))
@@ -50,11 +52,11 @@ void Md5Hasher::update(const char* first, const char* last) {
 }
 
 std::array<unsigned char, 16> Md5Hasher::digest() {
-    if (_context->hash.get() == 0) update(nullptr, nullptr);
+    if (!_context->hash.valid()) update(nullptr, nullptr);
     std::array<unsigned char, 16> bytes{};
     DWORD length = static_cast<DWORD>(bytes.size());
     const bool read = CryptGetHashParam(_context->hash.get(), HP_HASHVAL, bytes.data(), &length, 0) != 0;
-    _context->hash = HashOwner();
+    _context->hash.reset();
     if (!read || length != bytes.size()) fail("CryptGetHashParam");
     return bytes;
 }

@@ -2,29 +2,12 @@
 #include "platform/xml/win32/DocumentFiles.h"
 
 #include "platform/failure/LastError.h"
+#include "platform/failure/win32/Win32Owner.h"
 #include "platform/xml/win32/WideText.h"
 
 namespace windows::com::xml {
 
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : _handle(handle) {}
-    ~FileHandle() {
-        if (valid()) CloseHandle(_handle);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool valid() const { return _handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return _handle; }
-    // Closes now; false with the thread's last error set when closing fails.
-    bool close() { return CloseHandle(std::exchange(_handle, INVALID_HANDLE_VALUE)) != 0; }
-
-private:
-    HANDLE _handle;
-};
 
 int lastError() { return static_cast<int>(GetLastError()); }
 
@@ -36,8 +19,8 @@ int readDocumentFile(const std::string& path, std::string& bytes) {
     std::wstring widePath;
     if (!toWide(path, widePath)) return platform::winerror::INVALID_NAME;
     // Folders open only with FILE_FLAG_BACKUP_SEMANTICS, so they fail here.
-    FileHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform::win32::FileOwner file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return lastError();
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return platform::winerror::ACCESS_DENIED;
     bytes.clear();
@@ -54,7 +37,7 @@ int replaceDocumentFile(const std::string& path, const std::string& bytes) {
     std::wstring target;
     if (!toWide(path, target)) return platform::winerror::INVALID_NAME;
     const std::wstring spare = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
-    FileHandle file(
+    platform::win32::FileOwner file(
         CreateFileW(spare.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return lastError();
     std::size_t written = 0;

@@ -44,14 +44,15 @@ bool checkRsaSha1Signature(const std::vector<char>& publicKeyBlob, const std::ve
     ContextOwner context;
     if (!acquireVerifyContext(context)) fail(CONTEXT_FAILED);
 
-    KeyOwner key;
     const std::string importFailed = IMPORT_FAILED + std::to_string(publicKeyBlob.size()) + " bytes.";
-    if (!CryptImportKey(context.get(), bytesOf(publicKeyBlob), lengthOf(publicKeyBlob, importFailed), 0, 0,
-                        key.receive()))
+    HCRYPTKEY imported = 0;
+    if (!CryptImportKey(context.get(), bytesOf(publicKeyBlob), lengthOf(publicKeyBlob, importFailed), 0, 0, &imported))
         fail(importFailed);
+    const KeyOwner key(imported);
 
-    HashOwner hash;
-    if (!CryptCreateHash(context.get(), CALG_SHA1, 0, 0, hash.receive())) fail(HASH_FAILED);
+    HCRYPTHASH created = 0;
+    if (!CryptCreateHash(context.get(), CALG_SHA1, 0, 0, &created)) fail(HASH_FAILED);
+    const HashOwner hash(created);
     if (!CryptHashData(hash.get(), bytesOf(data), lengthOf(data, HASH_DATA_FAILED), 0)) fail(HASH_DATA_FAILED);
 
     if (CryptVerifySignatureA(hash.get(), bytesOf(signature), lengthOf(signature, VERIFY_FAILED), key.get(), nullptr,
