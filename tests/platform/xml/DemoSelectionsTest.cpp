@@ -3,9 +3,10 @@
 // compares with one listing made once from the prefix platform's parser.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,9 +51,15 @@ const char* const EXPRESSIONS[] = {
 // text is not listed.
 std::string listingOf(const std::string& text) {
     std::set<std::string> names;
-    const std::regex attribute(R"(\s([A-Za-z_][A-Za-z0-9_.:-]*)=")");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
+    const auto isNameCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_.:-", c);
+    };
+    for (std::size_t at = text.find("=\""); at != std::string::npos; at = text.find("=\"", at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && isNameCharacter(text[start - 1])) --start;
+        if (start < at && start > 0 && std::isspace(static_cast<unsigned char>(text[start - 1])))
+            names.insert(text.substr(start, at - start));
+    }
     XmlDocument document;
     document.loadXml(text);
     std::string listing;
