@@ -34,8 +34,7 @@ std::vector<std::string> suggestions(const testing_support::JsonValue& report) {
     std::vector<std::string> lines;
     for (const char* section : {"registry", "hosts", "files"})
         for (const testing_support::JsonValue& record : report[section].items)
-            lines.push_back(std::string(section) + " " + std::to_string(static_cast<long>(record["id"].number)) + " " +
-                            record["text"].text);
+            lines.push_back(std::string(section) + " " + record["id"].text + " " + record["text"].text);
     return lines;
 }
 
@@ -51,6 +50,9 @@ protected:
         // The demo's HOSTS file: redirections the demo definitions name.
         fs::copy_file(scratch.path() / "demo-prefix/drive_c/windows/system32/drivers/etc/hosts",
                       prefix / "drive_c/windows/system32/drivers/etc/hosts", fs::copy_options::overwrite_existing);
+        // The file scan walks a small drive d: holding the demo's files, not Wine's own c:.
+        fs::copy(scratch.path() / "demo-prefix/drive_c", scratch.path() / "drive_d", fs::copy_options::recursive);
+        fs::create_directory_symlink(scratch.path() / "drive_d", prefix / "dosdevices/d:");
         std::string batch;
         for (const char* line : PLANTING) batch += std::string(line) + "\r\n";
         const fs::path plant = scratch.write("plant.bat", batch);
@@ -63,10 +65,11 @@ protected:
 TEST_F(TwoPlatformScan, TheWindowsAndTheLinuxProgramSuggestTheSame) {
     std::string windowsOutput;
     const int windowsExit = testing_support::runWine(
-        prefix, testing_support::driveZPath(product / "tamblix-cli.exe") + " scan --json --drives c:", &windowsOutput);
+        prefix,
+        "\"" + testing_support::driveZPath(product / "tamblix-cli.exe") + "\" scan --json --drives d:", &windowsOutput);
     ASSERT_EQ(windowsExit, 1) << windowsOutput;  // runWine waits for Wine's server to end
     const testing_support::ProgramResult linux = testing_support::runProgram(
-        product / "tamblix-cli", {"scan", "--json", "--drives", "c:"}, scratch.path(), prefix);
+        product / "tamblix-cli", {"scan", "--json", "--drives", "d:"}, scratch.path(), prefix);
     ASSERT_EQ(linux.exitCode, 1) << linux.output << linux.errors;
 
     const testing_support::JsonValue onWindows = testing_support::parseJson(windowsOutput);
