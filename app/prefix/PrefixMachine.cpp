@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "app/InternetSettings.h"
-#include "app/prefix/StandardErrorDisplay.h"
+#include "app/StandardErrorDisplay.h"
 #include "update/session/InternetSessionFactoryImpl.h"
 
 namespace com::quorvex::products::tamblix {

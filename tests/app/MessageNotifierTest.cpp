@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/MessageNotifier.h"
+#include "app/StandardErrorDisplay.h"
 #include "app/Startup.h"
-#include "app/prefix/StandardErrorDisplay.h"
 #include "engine/FrameworkInfo.h"
 
 namespace {

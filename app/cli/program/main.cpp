@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MachineServices.h"
+#include "app/StandardErrorDisplay.h"
 #include "app/Startup.h"
 #include "app/cli/CliJob.h"
 #include "app/cli/InterruptWatcher.h"
@@ -25,12 +26,13 @@ class RememberingDisplay : public tamblix::MessageDisplay {
 public:
     void show(const std::string& caption, const std::string& text, unsigned style, void* owner) override {
         lastText = text;
-        _platform->show(caption, text, style, owner);
+        _platform.show(caption, text, style, owner);
     }
     std::string lastText;
 
 private:
-    const std::unique_ptr<tamblix::MessageDisplay> _platform = tamblix::makeErrorDisplay();
+    // A console program: its messages go to the error output on every platform.
+    tamblix::StandardErrorDisplay _platform{std::cerr};
 };
 
 }  // namespace

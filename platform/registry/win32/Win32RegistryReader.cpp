@@ -18,6 +18,14 @@ constexpr DWORD SUBKEY_BUFFER = 262;
 
 HKEY handleOf(const Win32RegistryKey& key) { return static_cast<HKEY>(key.getHandle()); }
 
+// Opening the language folders under Perflib (009, CurrentLanguage) hands back one
+// of the performance data handles: the system serves the counter texts there, and
+// the handle takes no enumeration (RegEnumKey answers "Invalid handle"). Such a key
+// has no subkeys and no values of the registry's own.
+bool isPerformanceData(HKEY handle) {
+    return handle == HKEY_PERFORMANCE_DATA || handle == HKEY_PERFORMANCE_TEXT || handle == HKEY_PERFORMANCE_NLSTEXT;
+}
+
 std::wstring wideOf(const std::string& text) {
     if (text.empty()) return L"";
     const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -89,6 +97,7 @@ StoredRegistryValue Win32RegistryReader::readRawValue(const std::string& name) {
 
 std::list<std::string> Win32RegistryReader::enumSubkeys() {
     std::list<std::string> names;
+    if (isPerformanceData(handleOf(_key))) return names;
     for (DWORD index = 0;; ++index) {
         char buffer[SUBKEY_BUFFER] = {};
         const LSTATUS code = RegEnumKeyA(handleOf(_key), index, buffer, SUBKEY_BUFFER - 1);
@@ -100,6 +109,7 @@ std::list<std::string> Win32RegistryReader::enumSubkeys() {
 
 template <class Visit>
 void Win32RegistryReader::_eachValue(Visit visit) {
+    if (isPerformanceData(handleOf(_key))) return;
     DWORD values = 0;
     DWORD longestName = 0;
     DWORD longestData = 0;

@@ -159,4 +159,13 @@ TEST_F(Win32Registry, TheSettingsStoreKeepsIntegers) {
     EXPECT_NE(regQuery().find("Left    REG_DWORD    0xffffffec"), std::string::npos);
 }
 
+TEST_F(Win32Registry, PerformanceTextKeysHoldNothingToWalk) {
+    // The system serves these keys through a performance data handle, which takes no enumeration.
+    auto key = registry.openKey(ROOT_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib\\009",
+                                ACCESS_READ);
+    auto reader = registry.createReader(key.get());
+    EXPECT_TRUE(reader->enumSubkeys().empty());
+    EXPECT_NO_THROW(reader->enumValues());
+}
+
 }  // namespace

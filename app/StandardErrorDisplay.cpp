@@ -1,5 +1,5 @@
-// Linux only: message boxes as text on the error output.
-#include "app/prefix/StandardErrorDisplay.h"
+// Message boxes as text on the error output.
+#include "app/StandardErrorDisplay.h"
 
 namespace com::quorvex::products::tamblix {
 

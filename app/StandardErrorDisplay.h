@@ -1,7 +1,8 @@
 #pragma once
-// Linux only: message boxes before the window exists. There is no window system
-// to ask, so the message goes to the process's error output: the caption, a line
-// feed, the text, and a line feed unless the text already ends with one.
+// Message boxes as text: before the window exists on a platform without a window
+// system, and for the command line on every platform. The message goes to the
+// process's error output: the caption, a line feed, the text, and a line feed
+// unless the text already ends with one.
 
 #include <ostream>
 
