@@ -1,5 +1,6 @@
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -145,14 +146,18 @@ void LoopbackHttpServer::stall(const std::string& path, std::size_t declaredSize
     });
 }
 
-void LoopbackHttpServer::endless(const std::string& path) {
-    _state->answer(path, [state = _state.get()](const httplib::Request&, httplib::Response& response) {
-        response.set_chunked_content_provider("application/octet-stream",
-                                              [state](std::size_t, httplib::DataSink& sink) {
-                                                  if (state->isReleased()) return false;
-                                                  const std::string zeros(PIECE, '\0');
-                                                  return sink.write(zeros.data(), zeros.size());
-                                              });
+void LoopbackHttpServer::endless(const std::string& path, std::uint64_t upTo) {
+    _state->answer(path, [state = _state.get(), upTo](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider(
+            "application/octet-stream", [state, upTo](std::size_t offset, httplib::DataSink& sink) {
+                if (state->isReleased()) return false;
+                if (offset >= upTo) {
+                    sink.done();
+                    return true;
+                }
+                const std::string zeros(static_cast<std::size_t>(std::min<std::uint64_t>(PIECE, upTo - offset)), '\0');
+                return sink.write(zeros.data(), zeros.size());
+            });
     });
 }
 

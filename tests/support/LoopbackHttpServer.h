@@ -7,6 +7,8 @@
 // whose body never ends.
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -37,8 +39,9 @@ public:
     // GET path announces a body of declaredSize bytes, sends the first sentSize
     // bytes of zeros, then sends nothing more until release() or the end of the server.
     void stall(const std::string& path, std::size_t declaredSize, std::size_t sentSize);
-    // GET path sends a body of zeros without a length, for as long as the client reads.
-    void endless(const std::string& path);
+    // GET path sends a body of zeros without a length, for as long as the client
+    // reads, or until upTo bytes are sent.
+    void endless(const std::string& path, std::uint64_t upTo = std::numeric_limits<std::uint64_t>::max());
 
     // The requests for path received so far (answered or not).
     int requestCount(const std::string& path) const;

@@ -181,7 +181,9 @@ TEST_F(InternetSessionTest, OnlyHttpAndHttpsAreFetchedRedirectsIncluded) {
 
 TEST_F(InternetSessionTest, ABodyPastTheLimitEndsTheDownload) {
     server.serve("/declared", binaryBody(2000));
-    server.endless("/endless");
+    // Far past the limit and without a length, but with an end: WinINet reads the
+    // rest of a body whose request it closes.
+    server.endless("/endless", 1u << 20);
     server.breakOff("/claims-4-gb", 4ull << 30, 1000);
     const char* paths[] = {"/declared", "/endless", "/claims-4-gb"};
     for (const char* path : paths) {
