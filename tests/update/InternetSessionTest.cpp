@@ -72,8 +72,10 @@ protected:
 
     // Downloads url on another thread and cancels once the server has the request
     // (and, with atLeast, once that many bytes arrived); the worker's failure text.
+    // The limit is far above what arrives before the cancel, however late this
+    // thread is scheduled: the download must end by the cancel, never by the limit.
     std::string cancelWhileDownloading(const std::string& path, int atLeast = 0) {
-        auto downloading = session();
+        auto downloading = session(std::size_t{1} << 30);
         InternetSession& running = *downloading;
         auto worker = std::async(std::launch::async, [&] { return failureOf(running, server.url(path)); });
         EXPECT_TRUE(server.waitForRequest(path));
