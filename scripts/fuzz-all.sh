@@ -9,15 +9,27 @@ seconds=${1:-20}
 folder=$top/build/fuzz
 echo "=== $folder: build"
 bash "$top/scripts/build.sh" "$folder" -DCMAKE_CXX_COMPILER=clang++ -DTAMBLIX_FUZZ=ON -DTAMBLIX_TESTS=OFF
-for corpus in "$top"/fuzz/corpus/*/; do
-  target=$(basename "$corpus")
-  log=$folder/fuzz-$target.log
-  if ! bash "$top/scripts/fuzz.sh" "$target" "$seconds" > "$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "fuzz target $target failed; the input is in $folder/findings/$target/" >&2
-    exit 1
-  fi
-  grep -E "^stat::number_of_executed_units|^stat::average_exec_per_sec" "$log" | tr '\n' ' ' | sed "s/^/$target: /"
-  echo
+# As many targets at once as there are cores (each fuzzer runs on one), in
+# alphabetical order; the first failure is shown once its batch has ended.
+targets=()
+for corpus in "$top"/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+batch=$(nproc)
+for ((first = 0; first < ${#targets[@]}; first += batch)); do
+  running=()
+  for target in "${targets[@]:first:batch}"; do
+    bash "$top/scripts/fuzz.sh" "$target" "$seconds" > "$folder/fuzz-$target.log" 2>&1 &
+    running+=("$!:$target")
+  done
+  for job in "${running[@]}"; do
+    target=${job#*:}
+    if ! wait "${job%%:*}"; then
+      tail -n 60 "$folder/fuzz-$target.log"
+      echo "fuzz target $target failed; the input is in $folder/findings/$target/" >&2
+      exit 1
+    fi
+    grep -E "^stat::number_of_executed_units|^stat::average_exec_per_sec" "$folder/fuzz-$target.log" | tr '\n' ' ' |
+      sed "s/^/$target: /"
+    echo
+  done
 done
 echo "All fuzz targets ran clean."

@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer, once under ThreadSanitizer, after the Windows build
 # (mingw-w64) with its tests under Wine, headless, in a scratch Wine prefix. The
 # test builds make every warning an error. Then builds the fuzz targets with clang
-# and runs each for 20 s. Exits non-zero on any failure.
+# and runs each for 20 s, as many at once as there are cores. Exits non-zero on
+# any failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -24,8 +25,9 @@ run_suite() {
 # The Windows build first: the Linux suites compare its tamblix-cli.exe with theirs.
 echo "=== build/win32: the Windows build, its tests under Wine"
 bash scripts/windows-deps.sh build/windows-deps
+# Without debug information: the static programs link in a fraction of the time.
 bash scripts/build.sh build/win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTAMBLIX_PLATFORM=win32 \
-  -DTAMBLIX_WERROR=ON
+  -DTAMBLIX_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 wine_scratch=$(mktemp -d)
 stop_wine() {
   WINEPREFIX=$wine_scratch wineserver -k 2>/dev/null || true
