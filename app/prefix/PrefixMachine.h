@@ -3,14 +3,12 @@
 // registry; the file services resolve Windows paths through its drives and ask
 // the registry for drive types and the Documents folder.
 
+#include "app/MachineParts.h"
 #include "app/MachineServices.h"
 #include "app/prefix/ModuleInfoImpl.h"
 #include "platform/file/prefix/PrefixFileServices.h"
 #include "platform/registry/prefix/PrefixRegistryAnswers.h"
 #include "platform/registry/prefix/RegistryServiceImpl.h"
-#include "platform/util/Clocks.h"
-#include "platform/zip/FileArchiveSource.h"
-#include "platform/zip/ZipReaderImpl.h"
 
 namespace com::quorvex::products::tamblix {
 
@@ -24,10 +22,16 @@ public:
 
     ModuleInfo& moduleInfo() override { return _module; }
     platform::file::CurrentDirectory& currentDirectory() override { return _files.currentDirectory(); }
-    EngineServices engineServices(TamblixUpdate& updater, compression::UncompressionStream& uncompressor) override;
+    EngineServices engineServices(TamblixUpdate& updater, compression::UncompressionStream& uncompressor) override {
+        return _parts.engineServices(updater, uncompressor);
+    }
     platform::file::FileRemover& fileRemover() override { return _files.fileRemover(); }
-    std::unique_ptr<windows::internet::InternetSessionFactory> makeSessionFactory() override;
-    std::unique_ptr<platform::file::IStream> openBinaryStream(const std::string& path) override;
+    std::unique_ptr<windows::internet::InternetSessionFactory> makeSessionFactory() override {
+        return _parts.makeSessionFactory();
+    }
+    std::unique_ptr<platform::file::IStream> openBinaryStream(const std::string& path) override {
+        return _parts.openBinaryStream(path);
+    }
 
 private:
     platform::prefix::WinePrefix _prefix;
@@ -35,10 +39,7 @@ private:
     windows::registry::prefix::PrefixRegistryAnswers _answers;
     platform::prefix::PrefixFileServices _files;
     ModuleInfoImpl _module;
-    SteadyTickClock _ticks;
-    SystemLocalClock _localTime;
-    FileArchiveSource _archives;
-    ZipReaderImpl _zip;
+    MachineParts _parts;
 };
 
 }  // namespace com::quorvex::products::tamblix

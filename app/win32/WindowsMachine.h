@@ -4,13 +4,11 @@
 // reader over the file layer and the download sessions of the platform's
 // internet client.
 
+#include "app/MachineParts.h"
 #include "app/MachineServices.h"
 #include "app/win32/ModuleInfoImpl.h"
 #include "platform/file/win32/Win32FileServices.h"
 #include "platform/registry/win32/Win32RegistryService.h"
-#include "platform/util/Clocks.h"
-#include "platform/zip/FileArchiveSource.h"
-#include "platform/zip/ZipReaderImpl.h"
 
 namespace com::quorvex::products::tamblix {
 
@@ -20,19 +18,22 @@ public:
 
     ModuleInfo& moduleInfo() override { return _module; }
     platform::file::CurrentDirectory& currentDirectory() override { return _files.currentDirectory(); }
-    EngineServices engineServices(TamblixUpdate& updater, compression::UncompressionStream& uncompressor) override;
+    EngineServices engineServices(TamblixUpdate& updater, compression::UncompressionStream& uncompressor) override {
+        return _parts.engineServices(updater, uncompressor);
+    }
     platform::file::FileRemover& fileRemover() override { return _files.fileRemover(); }
-    std::unique_ptr<windows::internet::InternetSessionFactory> makeSessionFactory() override;
-    std::unique_ptr<platform::file::IStream> openBinaryStream(const std::string& path) override;
+    std::unique_ptr<windows::internet::InternetSessionFactory> makeSessionFactory() override {
+        return _parts.makeSessionFactory();
+    }
+    std::unique_ptr<platform::file::IStream> openBinaryStream(const std::string& path) override {
+        return _parts.openBinaryStream(path);
+    }
 
 private:
     windows::registry::win32::RegistryServiceImpl _registry;
     platform::win32::Win32FileServices _files;
     ModuleInfoImpl _module;
-    SteadyTickClock _ticks;
-    SystemLocalClock _localTime;
-    FileArchiveSource _archives;
-    ZipReaderImpl _zip;
+    MachineParts _parts;
 };
 
 }  // namespace com::quorvex::products::tamblix
