@@ -1,6 +1,9 @@
 // One scan, two platforms: the demo product scans the same real Wine prefix once
 // as the Windows program under Wine and once as the Linux program on the prefix's
 // files, and both must suggest the same things, with the same ids, texts and order.
+// The Windows product folder that scripts/package-windows.sh lays out scans the
+// same way, in normal mode: its definitions are signed by the Windows build's
+// publisher's tool.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,20 +63,27 @@ protected:
     }
 
     fs::path product = scratch.path() / "product";
+
+    // The scan of d: by the Windows program in the product folder, under Wine.
+    testing_support::JsonValue windowsScan(const fs::path& folder) {
+        std::string output;
+        const int exitCode = testing_support::runWine(
+            prefix,
+            "\"" + testing_support::driveZPath(folder / "tamblix-cli.exe") + "\" scan --json --drives d:", &output);
+        EXPECT_EQ(exitCode, 1) << output;  // runWine waits for Wine's server to end
+        return testing_support::parseJson(output);
+    }
+    testing_support::JsonValue linuxScan() {
+        const testing_support::ProgramResult linux = testing_support::runProgram(
+            product / "tamblix-cli", {"scan", "--json", "--drives", "d:"}, scratch.path(), prefix);
+        EXPECT_EQ(linux.exitCode, 1) << linux.output << linux.errors;
+        return testing_support::parseJson(linux.output);
+    }
 };
 
 TEST_F(TwoPlatformScan, TheWindowsAndTheLinuxProgramSuggestTheSame) {
-    std::string windowsOutput;
-    const int windowsExit = testing_support::runWine(
-        prefix,
-        "\"" + testing_support::driveZPath(product / "tamblix-cli.exe") + "\" scan --json --drives d:", &windowsOutput);
-    ASSERT_EQ(windowsExit, 1) << windowsOutput;  // runWine waits for Wine's server to end
-    const testing_support::ProgramResult linux = testing_support::runProgram(
-        product / "tamblix-cli", {"scan", "--json", "--drives", "d:"}, scratch.path(), prefix);
-    ASSERT_EQ(linux.exitCode, 1) << linux.output << linux.errors;
-
-    const testing_support::JsonValue onWindows = testing_support::parseJson(windowsOutput);
-    const testing_support::JsonValue onLinux = testing_support::parseJson(linux.output);
+    const testing_support::JsonValue onWindows = windowsScan(product);
+    const testing_support::JsonValue onLinux = linuxScan();
     EXPECT_EQ(onWindows["state"].text, "scan-finished");
     EXPECT_EQ(onLinux["state"].text, "scan-finished");
     const std::vector<std::string> windowsSuggestions = suggestions(onWindows);
@@ -86,6 +96,34 @@ TEST_F(TwoPlatformScan, TheWindowsAndTheLinuxProgramSuggestTheSame) {
          {"updater.exe", "removed.exe", "shared.dll", "old.ico", "gone-tray.exe", "gone-report.doc"})
         EXPECT_NE(all.find(planted), std::string::npos) << planted << " in\n" << all;
     EXPECT_EQ(all.find("notepad.exe"), std::string::npos) << all;
+}
+
+TEST_F(TwoPlatformScan, ThePackagedWindowsProductScansInNormalModeAsTheLinuxDemo) {
+    const fs::path windowsBuild = fs::path(TAMBLIX_WINDOWS_CLI).parent_path().parent_path();
+    const fs::path out = scratch.path() / "package";
+    const testing_support::ProgramResult packaging =
+        testing_support::runProgram("/bin/bash",
+                                    {std::string(std::getenv("TAMBLIX_SOURCE_DIR")) + "/scripts/package-windows.sh",
+                                     out.string(), windowsBuild.string()},
+                                    scratch.path(), "");
+    ASSERT_EQ(packaging.exitCode, 0) << packaging.output << packaging.errors;
+
+    const fs::path folder = out / "tamblix";
+    for (const char* file : {"tamblix.exe", "tamblix-cli.exe", "system/definitions.xml.tam",
+                             "system/permanent-definitions.xml.tam", "system/definitions-sig.xml",
+                             "system/publickey.dat", "system/banner.gif", "system/newwindow.gif", "system/icon.ico"})
+        EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+    // The product carries no private key and no plain definitions.
+    EXPECT_FALSE(fs::exists(folder / "system/definitions.xml"));
+    const testing_support::ProgramResult listing = testing_support::runProgram(
+        "/usr/bin/python3", {"-m", "zipfile", "-l", (out / "tamblix.zip").string()}, scratch.path(), "");
+    ASSERT_EQ(listing.exitCode, 0) << listing.errors;
+    for (const char* entry : {"tamblix/tamblix.exe", "tamblix/tamblix-cli.exe", "tamblix/system/definitions-sig.xml"})
+        EXPECT_NE(listing.output.find(entry), std::string::npos) << entry << " in\n" << listing.output;
+    EXPECT_EQ(listing.output.find(".pem"), std::string::npos) << listing.output;
+
+    // A signature that did not verify would be a failed start, not a scan.
+    EXPECT_EQ(suggestions(windowsScan(folder)), suggestions(linuxScan()));
 }
 
 }  // namespace
