@@ -2,10 +2,10 @@
 # Installs what is needed, checks the include order of the layers, builds, and
 # runs every test: once plain, once under AddressSanitizer with
 # UndefinedBehaviorSanitizer, once under ThreadSanitizer, after the Windows build
-# (mingw-w64) with its tests under Wine, headless, in a scratch Wine prefix. The
-# test builds make every warning an error. Then builds the fuzz targets with clang
-# and runs each for 20 s, as many at once as there are cores. Exits non-zero on
-# any failure.
+# (mingw-w64), whose tests run under Wine after the plain run, headless, in a
+# scratch Wine prefix. The test builds make every warning an error. Then builds
+# the fuzz targets with clang and runs each for 20 s, as many at once as there
+# are cores. Exits non-zero on any failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -23,7 +23,7 @@ run_suite() {
 }
 
 # The Windows build first: the Linux suites compare its tamblix-cli.exe with theirs.
-echo "=== build/win32: the Windows build, its tests under Wine"
+echo "=== build/win32: the Windows build"
 bash scripts/windows-deps.sh build/windows-deps
 # Without debug information: the static programs link in a fraction of the time.
 bash scripts/build.sh build/win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTAMBLIX_PLATFORM=win32 \
@@ -34,13 +34,16 @@ stop_wine() {
   rm -rf "$wine_scratch"
 }
 trap stop_wine EXIT
-(cd build/win32 && env -u DISPLAY WINEPREFIX="$wine_scratch" WINEDEBUG=-all \
-  ctest --output-on-failure -j "$(nproc)" --timeout 600)
 
 # Sanitizer builds: lighter optimisation and line tables only, which keeps the
 # reports readable and the build short.
 sanitizer_flags="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 run_suite build/tests
+# The Windows tests once the plain build has laid out the demo product that
+# tamblix.exe is started on.
+echo "=== build/win32: tests under Wine"
+(cd build/win32 && env -u DISPLAY WINEPREFIX="$wine_scratch" WINEDEBUG=-all \
+  ctest --output-on-failure -j "$(nproc)" --timeout 600)
 run_suite build/asan -DTAMBLIX_SANITIZE=address,undefined "$sanitizer_flags"
 TSAN_OPTIONS="halt_on_error=1" run_suite build/tsan -DTAMBLIX_SANITIZE=thread "$sanitizer_flags"
 echo "=== fuzz targets"

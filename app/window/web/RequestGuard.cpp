@@ -1,10 +1,6 @@
 #include "app/window/web/RequestGuard.h"
 
-#include <openssl/rand.h>
-
-#include <vector>
-
-#include "app/window/web/WindowHostException.h"
+#include "app/window/web/SystemRandom.h"
 
 namespace com::quorvex::products::tamblix::window {
 
@@ -65,9 +61,7 @@ std::string RequestGuard::setCookie() const {
 }
 
 std::string randomToken(unsigned bytes) {
-    std::vector<unsigned char> random(bytes);
-    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1)
-        throw WindowHostException("The window's secret could not be made: the system has no random bytes to give.");
+    const std::vector<unsigned char> random = systemRandomBytes(bytes);
     static const char* const DIGITS = "0123456789abcdef";
     std::string text;
     for (const unsigned char byte : random) {

@@ -1,6 +1,8 @@
 #pragma once
-// How the window's page is shown: in an app-mode Chromium window, or only by
-// printing its address for a browser the user (or a test) points at it.
+// How the window's page is shown: in a browser this process opens (Linux: an
+// app-mode Chromium window; Windows: the user's default browser, in an app window
+// when it is of the Chromium family), or only by printing its address for a
+// browser the user (or a test) points at it.
 
 #include <memory>
 #include <optional>
@@ -17,7 +19,7 @@ enum class WindowMode { APP, ADDRESS };
 
 struct WindowOpening {
     WindowMode mode = WindowMode::ADDRESS;
-    std::string browser;  // the Chromium program, for APP
+    std::string browser;  // the browser's program, for APP
 };
 
 // The variable's value decides; without one (or empty), an app window where a
@@ -25,12 +27,17 @@ struct WindowOpening {
 // WindowHostException for another value, or for "app" without a browser.
 WindowOpening chooseWindowOpening(const std::optional<std::string>& variable, bool display, const std::string& browser);
 
-// The same from this process's environment: the variable, DISPLAY or
-// WAYLAND_DISPLAY, and /usr/bin/chromium or chromium on PATH.
+// The same from this process's environment: the variable; on Linux DISPLAY or
+// WAYLAND_DISPLAY, and /usr/bin/chromium or chromium on PATH; on Windows the
+// desktop, and the program that opens http addresses.
 WindowOpening windowOpeningFromEnvironment();
 
-// Opens an app-mode window of browser on address, with a fresh profile folder
-// in the user's temporary folder that is removed when the window is.
+// Opens the page at address in browser. A Chromium browser gets an app-mode
+// window with a fresh profile folder in the user's temporary folder, removed
+// when the window is, and returns it to be watched; another browser (Windows)
+// is handed the address and returns null: the page's goodbye or its silence
+// then closes the window. Throws WindowHostException when the browser cannot
+// be started.
 std::unique_ptr<OpenedWindow> openAppWindow(const std::string& browser, const std::string& address);
 
 }  // namespace com::quorvex::products::tamblix::window

@@ -19,6 +19,8 @@
 
 // clang-format off
 #include <windows.h>
+#include <bcrypt.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 // clang-format on

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +14,10 @@
 #include "app/window/web/WebPageResources.h"
 #include "app/window/web/WebWindowHost.h"
 #include "platform/file/memory/MemoryFileSystem.h"
+
+// After the portable headers: on Windows it brings in the Win32 headers, whose
+// macros would rewrite the portable constants of the file layer.
+#include <httplib.h>
 
 namespace {
 
