@@ -41,4 +41,9 @@ std::unique_ptr<MachineServices> makeMachineServices();
 // Where this platform shows the messages of start-up, before any window exists.
 std::unique_ptr<MessageDisplay> makeErrorDisplay();
 
+// A windowed program started from a console writes its standard output there
+// when it was given no other (on Windows, where such a program has no console of
+// its own; elsewhere nothing to do).
+void attachToStartingConsole();
+
 }  // namespace com::quorvex::products::tamblix

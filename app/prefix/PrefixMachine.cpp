@@ -30,4 +30,6 @@ std::unique_ptr<MachineServices> makeMachineServices() {
 
 std::unique_ptr<MessageDisplay> makeErrorDisplay() { return std::make_unique<StandardErrorDisplay>(std::cerr); }
 
+void attachToStartingConsole() {}
+
 }  // namespace com::quorvex::products::tamblix

@@ -30,6 +30,7 @@ int runWindow(tamblix::StartedProduct& product) {
 }  // namespace
 
 int main() {
+    tamblix::attachToStartingConsole();  // for the address line
     const auto display = tamblix::makeErrorDisplay();
     tamblix::StartupSettings settings;
     settings.commandLine = util::processCommandLine();
