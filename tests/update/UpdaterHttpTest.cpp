@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/file/memory/MemoryFileSystem.h"
+#include "platform/xml/ComInitializer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/update/UpdateFixture.h"
@@ -85,6 +86,10 @@ TEST_F(UpdaterOverHttp, InstallsFromTheThirdMirrorWhenTwoFail) {
     EXPECT_EQ(files.files.size(), 2u);
 }
 
+// A description far past what the updater takes of one, but with an end: WinINet
+// reads the rest of a body whose request it closes.
+constexpr std::uint64_t ENDLESS = 8u << 20;
+
 TEST_F(UpdaterOverHttp, HostileServersLeaveTheInstalledPair) {
     const Edition good = signedEdition(6);
     Edition hugeField = good;
@@ -101,9 +106,10 @@ TEST_F(UpdaterOverHttp, HostileServersLeaveTheInstalledPair) {
         {"equal counter", [&] { describe({"/a/definitions.xml.tam"}, "5"); }, TamblixUpdate::NOT_UPDATED, ""},
         {"a 404 page", [&] { server.serve("/update.xml", "<html>Not Found</html>", 404, "text/html"); }, -1,
          "Problems with the update definition file downloaded from " + server.url("/update.xml")},
-        {"an endless description", [&] { server.endless("/update.xml"); }, -1, "Error updating the database.\n"},
-        {"a description redirected to a local file",
-         [&] { server.redirect("/update.xml", "file:///etc/passwd"); }, -1, "Error updating the database.\n"},
+        {"an endless description", [&] { server.endless("/update.xml", ENDLESS); }, -1,
+         "Error updating the database.\n"},
+        {"a description redirected to a local file", [&] { server.redirect("/update.xml", "file:///etc/passwd"); }, -1,
+         "Error updating the database.\n"},
         {"a mirror redirected to a local file",
          [&] {
              describe({"/a/definitions.xml.tam"});
@@ -173,6 +179,7 @@ TEST_F(UpdaterOverHttp, ACancelEndsADownloadFromAServerThatNeverAnswers) {
         fresh.hold(held);
         Outcome outcome;
         std::thread worker([&] {
+            const windows::com::ComInitializer com;  // the run reads XML on this thread
             try {
                 outcome.result = updater.update(url("/update.xml"), 5, files, uncompressor, publicKey());
             } catch (const exceptions::Exception& e) {

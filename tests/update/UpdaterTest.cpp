@@ -5,6 +5,7 @@
 
 #include "platform/file/FileExceptions.h"
 #include "platform/file/memory/MemoryFileSystem.h"
+#include "platform/xml/ComInitializer.h"
 #include "tests/engine/AssertionLog.h"
 #include "tests/support/TempDir.h"
 #include "tests/update/UpdateFixture.h"
@@ -305,7 +306,10 @@ TEST_F(Updater, ACancelAtAnyDownloadEndsTheRunWithNothingSaved) {
                 if (url == c.cancelOnChunk) updater.cancel();
             };
         Outcome outcome;
-        std::thread worker([&] { outcome = runWith(updater); });
+        std::thread worker([&] {
+            const windows::com::ComInitializer com;  // the run reads XML on this thread
+            outcome = runWith(updater);
+        });
         if (!c.blockedUrl.empty()) {
             server->waitUntilBlocked(c.blockedUrl);
             updater.cancel();

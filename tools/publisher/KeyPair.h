@@ -1,7 +1,9 @@
 #pragma once
 // The publisher's side of the signature: key pairs, SHA-1 digests and RSA PKCS #1
-// v1.5 signatures over SHA-1, over OpenSSL. Failures throw
-// encryption::pki::SignatureException with a text naming what failed.
+// v1.5 signatures over SHA-1, over the platform's provider (OpenSSL on Linux,
+// CryptoAPI on Windows). Failures throw encryption::pki::SignatureException with a
+// text naming what failed, the same text on both platforms, which may add the
+// provider's own reason. A private key made on one platform signs on the other.
 
 #include <string>
 #include <vector>

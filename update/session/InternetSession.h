@@ -14,7 +14,7 @@
 
 namespace windows::internet {
 
-class InternetSession : public com::quorvex::products::tamblix::Observable {
+class InternetSession : public ::com::quorvex::products::tamblix::Observable {
 public:
     // The whole body of url. Observers are told after every chunk of at most 1024
     // bytes and once more after the last, empty read. A body longer than the

@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/failure/LastError.h"
 #include "platform/failure/win32/WindowsApi.h"
+#include "platform/file/win32/OwnerOnlySecurity.h"
 #include "platform/file/win32/Win32StreamFailure.h"
 
 namespace platform::win32 {
@@ -26,12 +26,12 @@ std::string folderOf(const std::string& path) {
 std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
 
 // A new file beside the target that no one else has: "~name.<random>.tmp".
-FileOwner createTemporary(const std::string& target, std::string& temporary) {
+FileOwner createTemporary(const std::string& target, std::string& temporary, SECURITY_ATTRIBUTES* security) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folderOf(target) + "~" + nameOf(target) + "." + std::to_string(random() % 1000000000) + ".tmp";
-        FileOwner file(CreateFileA(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FileOwner file(CreateFileA(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, security, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.valid() || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
@@ -51,7 +51,8 @@ bool writeAll(HANDLE file, const char* data, std::size_t size) {
 
 }  // namespace
 
-std::unique_ptr<Win32FileReplacement> Win32FileReplacement::begin(const std::string& path, std::ios::openmode mode) {
+std::unique_ptr<Win32FileReplacement> Win32FileReplacement::begin(const std::string& path, std::ios::openmode mode,
+                                                                  SECURITY_ATTRIBUTES* security) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     const bool exists = attributes != WIN_INVALID_FILE_ATTRIBUTES;
     if (!exists) {
@@ -61,7 +62,7 @@ std::unique_ptr<Win32FileReplacement> Win32FileReplacement::begin(const std::str
         failStream("The file cannot be written", ERROR_ACCESS_DENIED);
     }
     std::string temporary;
-    FileOwner file = createTemporary(path, temporary);
+    FileOwner file = createTemporary(path, temporary, security);
     if (!file.valid()) failStream("No temporary file could be made beside the file", GetLastError());
     std::unique_ptr<Win32FileReplacement> replacement(
         new Win32FileReplacement(path, temporary, std::move(file), exists));
@@ -123,16 +124,24 @@ void Win32FileReplacement::commit() {
 namespace platform::file {
 
 std::error_code replaceFile(const std::string& nativePath, std::string_view content, NewPermissions permissions) {
-    // Who may read a new file is the folder's security on Windows; a file for its
-    // owner alone is not made here rather than made readable by others.
-    if (permissions == NewPermissions::OWNER_ONLY) return std::make_error_code(std::errc::not_supported);
+    // A file for its owner alone gets a DACL of its own from the start; any other
+    // file the folder's inherited security.
+    platform::win32::OwnerOnlySecurity ownerOnly;
+    SECURITY_ATTRIBUTES* security = nullptr;
+    if (permissions == NewPermissions::OWNER_ONLY) {
+        if (!ownerOnly.prepare()) return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+        security = ownerOnly.attributes();
+    }
     try {
-        auto replacement = platform::win32::Win32FileReplacement::begin(nativePath, std::ios::out);
+        auto replacement = platform::win32::Win32FileReplacement::begin(nativePath, std::ios::out, security);
         replacement->write(content.data(), content.size());
         replacement->commit();
         return {};
-    } catch (const std::ios_base::failure&) {
-        return std::error_code(platform::getLastError(), std::system_category());
+    } catch (const std::ios_base::failure& failure) {
+        // The failure's own code: the thread's last error may have been set anew
+        // while the exception was thrown (under Wine it is then 0, a success).
+        if (failure.code()) return failure.code();
+        return std::make_error_code(std::errc::io_error);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/failure/win32/Win32Owner.h"
+#include "platform/failure/win32/WindowsApi.h"
 #include "platform/file/FileReplacement.h"
 
 namespace platform::win32 {
@@ -18,8 +19,10 @@ class Win32FileReplacement : public platform::file::FileReplacement {
 public:
     // Starts replacing the file (which need not exist yet); in append mode the old
     // content is copied first. Throws std::ios_base::failure with the last error
-    // set, leaving nothing behind.
-    static std::unique_ptr<Win32FileReplacement> begin(const std::string& path, std::ios::openmode mode);
+    // set, leaving nothing behind. security, when given, is the new file's (the
+    // temporary file is made with it and keeps it when it takes the file's place).
+    static std::unique_ptr<Win32FileReplacement> begin(const std::string& path, std::ios::openmode mode,
+                                                       SECURITY_ATTRIBUTES* security = nullptr);
 
     ~Win32FileReplacement() override;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/tools/publisher/OwnerOnly.h"
 #include "tests/tools/publisher/ToolRun.h"
 #include "update/compression/ZlibUncompressionStream.h"
 #include "update/signature/XmlSignature.h"
@@ -46,8 +47,8 @@ protected:
 TEST_F(PublisherTool, KeygenPackSignVerifyRoundTrip) {
     // The key as the engine reads it, the private key for its owner only.
     EXPECT_EQ(fs::file_size(folder.path() / "publickey.dat"), 148u);
-    EXPECT_EQ(fs::status(folder.path() / "private.pem").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(testing_support::onlyItsOwnerMayOpen(folder.path() / "private.pem"));
+    EXPECT_FALSE(testing_support::onlyItsOwnerMayOpen(folder.path() / "publickey.dat"));
 
     // The container holds the document, as the engine's reader sees it.
     const std::string packed = folder.read("definitions.xml.tam");

@@ -1,3 +1,4 @@
+// Linux only: key pairs, digests and signatures over OpenSSL.
 #include "tools/publisher/KeyPair.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
+#include "tools/publisher/KeyChecks.h"
+#include "tools/publisher/PrivateKeyPem.h"
 #include "update/signature/PublicKeyBlob.h"
 #include "update/signature/SignatureException.h"
 #include "update/signature/prefix/OpenSslOwners.h"
@@ -52,10 +55,7 @@ std::vector<char> publicKeyBlobOf(EVP_PKEY& key, int bits) {
 }  // namespace
 
 KeyPair generateKeyPair(int bits) {
-    if (bits < SMALLEST_KEY_BITS || bits > static_cast<int>(LARGEST_KEY_BITS) || bits % 8 != 0)
-        throw SignatureException("The key size must be a multiple of 8 from " + std::to_string(SMALLEST_KEY_BITS) +
-                                 " to " + std::to_string(LARGEST_KEY_BITS) + " bits, not " + std::to_string(bits) +
-                                 ".");
+    checkNewKeyBits(bits);
     PkeyContextOwner context(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
     if (!context || EVP_PKEY_keygen_init(context.get()) <= 0 ||
         EVP_PKEY_CTX_set_rsa_keygen_bits(context.get(), bits) <= 0)
@@ -86,16 +86,17 @@ std::vector<char> sha1Digest(const std::vector<char>& data) {
 }
 
 std::vector<char> signSha1(const std::string& privateKeyPem, const std::vector<char>& data) {
-    BioOwner pem(BIO_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())));
-    if (!pem) fail("Could not read the private key.");
-    PkeyOwner key(PEM_read_bio_PrivateKey(pem.get(), nullptr, nullptr, nullptr));
-    if (!key) fail("Could not read the private key: it is not a PEM private key.");
-    if (!EVP_PKEY_is_a(key.get(), "RSA")) fail("The private key is not an RSA key.");
-    const int bits = EVP_PKEY_get_bits(key.get());
-    if (bits < SMALLEST_KEY_BITS || bits > static_cast<int>(LARGEST_KEY_BITS) || bits % 8 != 0)
-        fail("The private key has " + std::to_string(bits) +
-             " bits; the engine takes keys of a multiple of 8 bits from " + std::to_string(SMALLEST_KEY_BITS) +
-             " to " + std::to_string(LARGEST_KEY_BITS) + ".");
+    // The PEM is read as on Windows, so that both take and refuse the same files.
+    std::vector<char> der;
+    const PemKeyRead read = readRsaPrivateKeyPem(privateKeyPem, der);
+    if (read == PemKeyRead::NOT_RSA) throw SignatureException(NOT_AN_RSA_KEY);
+    if (read != PemKeyRead::RSA) throw SignatureException(NOT_A_PEM_KEY);
+    const auto* cursor = reinterpret_cast<const unsigned char*>(der.data());
+    PkeyOwner key(d2i_PrivateKey(EVP_PKEY_RSA, nullptr, &cursor, static_cast<long>(der.size())));
+    OPENSSL_cleanse(der.data(), der.size());
+    if (!key) fail(NOT_A_PEM_KEY);
+    const std::string refusal = privateKeyBitsRefusal(EVP_PKEY_get_bits(key.get()));
+    if (!refusal.empty()) fail(refusal);
 
     DigestContextOwner context(EVP_MD_CTX_new());
     if (!context || EVP_DigestSignInit_ex(context.get(), nullptr, "SHA1", nullptr, nullptr, key.get(), nullptr) <= 0)
