@@ -35,7 +35,11 @@ TEST(PublisherKeys, SignaturesOfEveryKeySizeVerifyWithTheEnginesCheck) {
         ASSERT_EQ(signature.size(), static_cast<std::size_t>(bits / 8));
         EXPECT_TRUE(engineAccepts(pair.publicKeyBlob, data, signature));
         EXPECT_FALSE(engineAccepts(pair.publicKeyBlob, Bytes(data.begin(), data.end() - 1), signature));
-        EXPECT_FALSE(engineAccepts(pair.publicKeyBlob, data, Bytes(signature.rbegin(), signature.rend())));
+        // One bit of the least significant byte: still a number below the modulus,
+        // which every provider checks (above it, CryptoAPI's fails the call).
+        Bytes altered = signature;
+        altered[0] = static_cast<char>(altered[0] ^ 1);
+        EXPECT_FALSE(engineAccepts(pair.publicKeyBlob, data, altered));
     }
 }
 
