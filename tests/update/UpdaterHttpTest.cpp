@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/TamblixUpdateImpl.h"
+#include "update/UpdateLimits.h"
 #include "update/compression/ContainerSizeField.h"
 #include "update/compression/ZlibUncompressionStream.h"
 #include "update/install/DefinitionsInstall.h"
@@ -86,9 +87,10 @@ TEST_F(UpdaterOverHttp, InstallsFromTheThirdMirrorWhenTwoFail) {
     EXPECT_EQ(files.files.size(), 2u);
 }
 
-// A description far past what the updater takes of one, but with an end: WinINet
-// reads the rest of a body whose request it closes.
+// Bodies far past what the updater takes of a description and of definitions,
+// but with an end: WinINet reads the rest of a body whose request it closes.
 constexpr std::uint64_t ENDLESS = 8u << 20;
+constexpr std::uint64_t ENDLESS_DEFINITIONS = std::uint64_t{DEFINITIONS_LIMIT} + (8u << 20);
 
 TEST_F(UpdaterOverHttp, HostileServersLeaveTheInstalledPair) {
     const Edition good = signedEdition(6);
@@ -119,7 +121,7 @@ TEST_F(UpdaterOverHttp, HostileServersLeaveTheInstalledPair) {
         {"an endless definition",
          [&] {
              describe({"/a/definitions.xml.tam"});
-             server.endless("/a/definitions.xml.tam");
+             server.endless("/a/definitions.xml.tam", ENDLESS_DEFINITIONS);
          },
          -1, "Could not update the definition file. Error log:\n"},
         {"a server dying in the middle of the signature",
