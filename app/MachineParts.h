@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/MachineServices.h"
 #include "engine/EngineServices.h"
 #include "platform/file/FileServices.h"
 #include "platform/file/IStream.h"
@@ -23,6 +24,7 @@ public:
     // Both must outlive this object.
     MachineParts(windows::registry::RegistryService& registry, platform::file::FileServices& files);
 
+    platform::file::FileServices& files() { return _files; }
     EngineServices engineServices(TamblixUpdate& updater, compression::UncompressionStream& uncompressor);
     std::unique_ptr<platform::file::IStream> openBinaryStream(const std::string& path);
     // The proxy of the user's Internet Settings as they are when start-up asks.
@@ -35,6 +37,25 @@ private:
     SystemLocalClock _localTime;
     FileArchiveSource _archives;
     ZipReaderImpl _zip;
+};
+
+// A machine whose services, all but its program's module, come from its parts.
+class MachineOverParts : public MachineServices {
+public:
+    platform::file::CurrentDirectory& currentDirectory() override { return parts().files().currentDirectory(); }
+    EngineServices engineServices(TamblixUpdate& updater, compression::UncompressionStream& uncompressor) override {
+        return parts().engineServices(updater, uncompressor);
+    }
+    platform::file::FileRemover& fileRemover() override { return parts().files().fileRemover(); }
+    std::unique_ptr<windows::internet::InternetSessionFactory> makeSessionFactory() override {
+        return parts().makeSessionFactory();
+    }
+    std::unique_ptr<platform::file::IStream> openBinaryStream(const std::string& path) override {
+        return parts().openBinaryStream(path);
+    }
+
+protected:
+    virtual MachineParts& parts() = 0;
 };
 
 }  // namespace com::quorvex::products::tamblix

@@ -4,7 +4,6 @@
 // the registry for drive types and the Documents folder.
 
 #include "app/MachineParts.h"
-#include "app/MachineServices.h"
 #include "app/prefix/ModuleInfoImpl.h"
 #include "platform/file/prefix/PrefixFileServices.h"
 #include "platform/registry/prefix/PrefixRegistryAnswers.h"
@@ -12,7 +11,7 @@
 
 namespace com::quorvex::products::tamblix {
 
-class PrefixMachine : public MachineServices {
+class PrefixMachine : public MachineOverParts {
 public:
     // The prefix folder is made absolute first: start-up changes the working
     // directory later.
@@ -21,17 +20,9 @@ public:
     const platform::prefix::WinePrefix& prefix() const { return _prefix; }
 
     ModuleInfo& moduleInfo() override { return _module; }
-    platform::file::CurrentDirectory& currentDirectory() override { return _files.currentDirectory(); }
-    EngineServices engineServices(TamblixUpdate& updater, compression::UncompressionStream& uncompressor) override {
-        return _parts.engineServices(updater, uncompressor);
-    }
-    platform::file::FileRemover& fileRemover() override { return _files.fileRemover(); }
-    std::unique_ptr<windows::internet::InternetSessionFactory> makeSessionFactory() override {
-        return _parts.makeSessionFactory();
-    }
-    std::unique_ptr<platform::file::IStream> openBinaryStream(const std::string& path) override {
-        return _parts.openBinaryStream(path);
-    }
+
+protected:
+    MachineParts& parts() override { return _parts; }
 
 private:
     platform::prefix::WinePrefix _prefix;

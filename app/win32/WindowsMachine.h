@@ -5,29 +5,20 @@
 // internet client.
 
 #include "app/MachineParts.h"
-#include "app/MachineServices.h"
 #include "app/win32/ModuleInfoImpl.h"
 #include "platform/file/win32/Win32FileServices.h"
 #include "platform/registry/win32/Win32RegistryService.h"
 
 namespace com::quorvex::products::tamblix {
 
-class WindowsMachine : public MachineServices {
+class WindowsMachine : public MachineOverParts {
 public:
     WindowsMachine();
 
     ModuleInfo& moduleInfo() override { return _module; }
-    platform::file::CurrentDirectory& currentDirectory() override { return _files.currentDirectory(); }
-    EngineServices engineServices(TamblixUpdate& updater, compression::UncompressionStream& uncompressor) override {
-        return _parts.engineServices(updater, uncompressor);
-    }
-    platform::file::FileRemover& fileRemover() override { return _files.fileRemover(); }
-    std::unique_ptr<windows::internet::InternetSessionFactory> makeSessionFactory() override {
-        return _parts.makeSessionFactory();
-    }
-    std::unique_ptr<platform::file::IStream> openBinaryStream(const std::string& path) override {
-        return _parts.openBinaryStream(path);
-    }
+
+protected:
+    MachineParts& parts() override { return _parts; }
 
 private:
     windows::registry::win32::RegistryServiceImpl _registry;

@@ -5,6 +5,7 @@
 
 #include "platform/failure/win32/Win32Owner.h"
 #include "platform/failure/win32/WindowsApi.h"
+#include "platform/util/ArgumentQuoting.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
@@ -12,24 +13,6 @@ namespace testing_support {
 namespace {
 
 using platform::win32::FileOwner;
-
-// One argument as the C runtime splits a command line: quoted, with the
-// backslashes before a quote doubled and the quote escaped.
-std::string quoted(const std::string& argument) {
-    std::string result = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        result.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        result += c;
-    }
-    result.append(backslashes * 2, '\\');
-    return result + "\"";
-}
 
 FileOwner inheritable(const std::filesystem::path& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -57,8 +40,8 @@ ProgramResult runProgram(const std::filesystem::path& program, const std::vector
         const FileOwner input = inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
         const FileOwner output = inheritable(capture.path() / "output", GENERIC_WRITE, CREATE_ALWAYS);
         const FileOwner errors = inheritable(capture.path() / "errors", GENERIC_WRITE, CREATE_ALWAYS);
-        std::string line = quoted(program.string());
-        for (const auto& argument : arguments) line += " " + quoted(argument);
+        std::string line = util::quotedArgument(program.string());
+        for (const auto& argument : arguments) line += " " + util::quotedArgument(argument);
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;

@@ -15,6 +15,7 @@
 #include "app/window/web/WindowOpening.h"
 #include "platform/failure/win32/Win32Owner.h"
 #include "platform/failure/win32/WindowsApi.h"
+#include "platform/util/ArgumentQuoting.h"
 
 namespace com::quorvex::products::tamblix::window {
 
@@ -60,23 +61,6 @@ fs::path makeProfileFolder() {
     throw WindowHostException("The window's browser profile folder could not be made in " + base.string() + ".");
 }
 
-// The quoted form of one argument, as the C runtime splits a command line.
-std::string quoted(const std::string& argument) {
-    std::string text = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        text.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        text += c;
-    }
-    text.append(2 * backslashes, '\\');
-    return text + "\"";
-}
-
 // The browser process and its profile folder.
 class ChromiumWindow : public OpenedWindow {
 public:
@@ -106,7 +90,7 @@ private:
 
 std::unique_ptr<OpenedWindow> openChromiumWindow(const std::string& browser, const std::string& address) {
     const fs::path profile = makeProfileFolder();
-    std::string commandLine = quoted(browser);
+    std::string commandLine = util::quotedArgument(browser);
     for (const std::string& argument :
          {"--app=" + address, "--user-data-dir=" + profile.string(), std::string("--no-first-run"),
           std::string("--no-default-browser-check"), std::string("--disable-background-networking"),
@@ -114,7 +98,7 @@ std::unique_ptr<OpenedWindow> openChromiumWindow(const std::string& browser, con
           // The page's poll must go on while the window is hidden.
           std::string("--disable-background-timer-throttling"), std::string("--disable-renderer-backgrounding"),
           std::string("--disable-backgrounding-occluded-windows")})
-        commandLine += " " + quoted(argument);
+        commandLine += " " + util::quotedArgument(argument);
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
