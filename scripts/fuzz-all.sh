@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang in build/fuzz and runs each for the given
-# number of seconds: fuzz-all.sh <seconds>. Fails on the first crash, leak,
+# Builds the fuzz targets in the clang build under AddressSanitizer (build/asan,
+# or TAMBLIX_FUZZ_FOLDER; nothing is built again where the test command built it)
+# and runs each for the given number of seconds: fuzz-all.sh <seconds>. Fails on the first crash, leak,
 # timeout, memory limit or sanitizer report. For a long campaign of one target
 # use fuzz.sh <target> <seconds>.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
-folder=$top/build/fuzz
-echo "=== $folder: build"
-bash "$top/scripts/build.sh" "$folder" -DCMAKE_CXX_COMPILER=clang++ -DTAMBLIX_FUZZ=ON -DTAMBLIX_TESTS=OFF
+folder=${TAMBLIX_FUZZ_FOLDER:-$top/build/asan}
+export TAMBLIX_FUZZ_FOLDER=$folder
+echo "=== $folder: build of the fuzz targets"
+bash "$top/scripts/sanitizer-build.sh" address "$folder"
 # As many targets at once as there are cores (each fuzzer runs on one), in
 # alphabetical order; the first failure is shown once its batch has ended.
 targets=()

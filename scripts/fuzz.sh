@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for as long as asked: fuzz.sh <target> <seconds> [libFuzzer options...]
-# The target is one of fuzz/corpus/*; the fuzz build folder (build/fuzz) is built
-# by fuzz-all.sh or on first use here. The committed corpus is copied to a scratch
+# The target is one of fuzz/corpus/*; the targets are built in the clang build
+# under AddressSanitizer (build/asan, or TAMBLIX_FUZZ_FOLDER), by fuzz-all.sh, by
+# the test command, or on first use here. The committed corpus is copied to a scratch
 # folder, so what the fuzzer adds stays out of the tree; a finding is written to
-# build/fuzz/findings/<target>/ and the script exits non-zero.
+# <build folder>/findings/<target>/ and the script exits non-zero.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 target=$1
 seconds=$2
 shift 2
-folder=${TAMBLIX_FUZZ_FOLDER:-$top/build/fuzz}
+folder=${TAMBLIX_FUZZ_FOLDER:-$top/build/asan}
 binary=$folder/fuzz/fuzz_$target
 [ -d "$top/fuzz/corpus/$target" ] || { echo "no fuzz target '$target'" >&2; exit 2; }
 if [ ! -x "$binary" ]; then
-  bash "$top/scripts/build.sh" "$folder" -DCMAKE_CXX_COMPILER=clang++ -DTAMBLIX_FUZZ=ON -DTAMBLIX_TESTS=OFF
+  bash "$top/scripts/sanitizer-build.sh" address "$folder"
 fi
 
 scratch=$folder/scratch/$target

@@ -1,29 +1,45 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the include order of the layers, builds, and
-# runs every test: once plain, once under AddressSanitizer with
-# UndefinedBehaviorSanitizer, once under ThreadSanitizer, after the Windows build
-# (mingw-w64), whose tests run under Wine after the plain run, headless, in a
-# scratch Wine prefix. The test builds make every warning an error. Then builds
-# the fuzz targets with clang and runs each for 20 s, as many at once as there
-# are cores. Exits non-zero on any failure.
+# runs every test, each where it can find something:
+#   build/win32  the Windows build (mingw-w64); its suites under Wine, one Wine
+#                process per test program, after the plain run, whose
+#                demo product tamblix.exe is started on
+#   build/tests  plain (GCC): every Linux suite, the Wine interop suites, the scan
+#                by both platforms' programs and the window in headless Chromium
+#   build/asan   clang, AddressSanitizer with UndefinedBehaviorSanitizer: the same
+#                suites as plain, then the fuzz targets built there, each for 20 s,
+#                as many at once as there are cores
+#   build/tsan   clang, ThreadSanitizer: the suites that start threads and the
+#                window in headless Chromium
+# The test builds make every warning an error; in CI a missing interop peer fails
+# its test instead of skipping it. Prints the time of each phase. Exits non-zero
+# on any failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+
+phase_start=$(date +%s)
+phases=()
+phase() {
+  local now
+  now=$(date +%s)
+  [ -z "${phase_name:-}" ] || phases+=("$phase_name: $((now - phase_start)) s")
+  phase_name=$1
+  phase_start=$now
+  [ -z "$phase_name" ] || echo "=== $phase_name"
+}
+
+phase "install"
 bash scripts/install-deps.sh
-echo "=== include order of the layers"
+phase "include order of the layers"
 bash scripts/check-layers.sh
 
-run_suite() {
-  local folder=$1
-  shift
-  echo "=== $folder: build"
-  bash scripts/build.sh "$folder" -DTAMBLIX_WERROR=ON "$@"
-  echo "=== $folder: tests"
-  (cd "$folder" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+run_tests() {
+  (cd "$1" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 }
 
 # The Windows build first: the Linux suites compare its tamblix-cli.exe with theirs.
-echo "=== build/win32: the Windows build"
+phase "build/win32: build"
 bash scripts/windows-deps.sh build/windows-deps
 # Without debug information: the static programs link in a fraction of the time.
 bash scripts/build.sh build/win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTAMBLIX_PLATFORM=win32 \
@@ -35,18 +51,26 @@ stop_wine() {
 }
 trap stop_wine EXIT
 
-# Sanitizer builds: lighter optimisation and line tables only, which keeps the
-# reports readable and the build short.
-sanitizer_flags="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
-run_suite build/tests
-# The Windows tests once the plain build has laid out the demo product that
-# tamblix.exe is started on.
-echo "=== build/win32: tests under Wine"
+phase "build/tests: build"
+bash scripts/build.sh build/tests -DTAMBLIX_WERROR=ON
+phase "build/tests: tests"
+run_tests build/tests
+phase "build/win32: tests under Wine"
 (cd build/win32 && env -u DISPLAY WINEPREFIX="$wine_scratch" WINEDEBUG=-all \
   ctest --output-on-failure -j "$(nproc)" --timeout 600)
-run_suite build/asan -DTAMBLIX_SANITIZE=address,undefined "$sanitizer_flags"
-TSAN_OPTIONS="halt_on_error=1" run_suite build/tsan -DTAMBLIX_SANITIZE=thread "$sanitizer_flags"
-echo "=== fuzz targets"
+
+phase "build/asan: build"
+bash scripts/sanitizer-build.sh address build/asan -DTAMBLIX_WERROR=ON
+phase "build/asan: tests"
+run_tests build/asan
+phase "build/asan: fuzz targets"
 bash scripts/fuzz-all.sh 20
 
+phase "build/tsan: build"
+bash scripts/sanitizer-build.sh thread build/tsan -DTAMBLIX_WERROR=ON
+phase "build/tsan: tests"
+TSAN_OPTIONS="halt_on_error=1" run_tests build/tsan
+phase ""
+
+printf '%s\n' "${phases[@]}"
 echo "All test runs passed."

@@ -44,9 +44,9 @@ std::vector<std::string> suggestions(const testing_support::JsonValue& report) {
 class TwoPlatformScan : public testing_support::WinePrefixTest {
 protected:
     void SetUp() override {
-        if (std::string(TAMBLIX_WINDOWS_CLI).empty()) GTEST_SKIP() << "mingw-w64 is missing";
+        if (std::string(TAMBLIX_WINDOWS_CLI).empty()) TAMBLIX_SKIP_WITHOUT_PEER("mingw-w64 is missing");
         WinePrefixTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(fs::exists(TAMBLIX_WINDOWS_CLI)) << TAMBLIX_WINDOWS_CLI << " is missing: build the Windows build";
         testing_support::copyDemoProduct(product, scratch.path() / "demo-prefix");
         fs::copy_file(TAMBLIX_WINDOWS_CLI, product / "tamblix-cli.exe");

@@ -11,6 +11,7 @@
 #include "app/resources/Resources.h"
 #include "app/window/web/WebPageResources.h"
 #include "tests/app/win32/ChildProgram.h"
+#include "tests/support/MissingPeer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -42,9 +43,9 @@ int statusOf(const httplib::Result& result) { return result ? result->status : -
 TEST(WindowProgram, ServesItsPageAtThePrintedAddressAndEndsWhenThePageGoes) {
     const fs::path demo = TAMBLIX_LINUX_DEMO_DIR;
     if (!fs::exists(demo / "system" / "definitions.xml.tam"))
-        GTEST_SKIP()
-            << "no demo product at " << demo.string()
-            << ": the Linux build beside this one lays it out (cmake --build build/tests --target tamblix_demo)";
+        TAMBLIX_SKIP_WITHOUT_PEER("no demo product at " << demo.string()
+                                                        << ": the Linux build beside this one lays it out "
+                                                           "(cmake --build build/tests --target tamblix_demo)");
 
     struct Case {
         const char* name;

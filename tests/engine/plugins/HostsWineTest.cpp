@@ -33,7 +33,7 @@ class HostsInWine : public testing_support::WinePrefixTest {
 protected:
     void SetUp() override {
         WinePrefixTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         testing_support::copyDemoProduct(product, scratch.path() / "demo-prefix");
         for (const char* name : {"permanent-definitions.xml", "definitions.xml"}) {
             const fs::path file = product / "system" / name;

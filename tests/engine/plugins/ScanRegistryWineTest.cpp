@@ -77,7 +77,7 @@ class ScannerOnWinePrefix : public testing_support::WinePrefixTest {
 protected:
     void SetUp() override {
         WinePrefixTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         // Wine points the user's Documents at the Linux home: keep the copy to itself.
         const fs::path documents = prefix / "drive_c/users" / userName() / "Documents";
         fs::remove(documents);

@@ -192,7 +192,7 @@ class ZoneMapInWineThroughTheCommandLine : public ZoneMapInWine {
 protected:
     void SetUp() override {
         ZoneMapInWine::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         testing_support::copyDemoProduct(product, scratch.path() / "demo-prefix");
         // The demo's product information, with only the zone sections to scan.
         for (const char* name : {"permanent-definitions.xml", "definitions.xml"}) {

@@ -7,8 +7,9 @@
 
 #include "platform/file/FolderQueries.h"
 #include "platform/file/prefix/PathResolver.h"
-#include "platform/util/Utf8.h"
 #include "platform/file/prefix/PrefixFileServices.h"
+#include "platform/util/Utf8.h"
+#include "tests/support/MissingPeer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WinePrefixCopy.h"
 
@@ -20,7 +21,7 @@ namespace {
 class RealPrefix : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testing_support::winePrefixAvailable()) GTEST_SKIP() << "no Wine prefix in this build";
+        if (!testing_support::winePrefixAvailable()) TAMBLIX_SKIP_WITHOUT_PEER("no Wine prefix in this build");
         folder = scratch.path() / "prefix";
         testing_support::copyWinePrefix(folder);
         prefix = std::make_unique<platform::prefix::WinePrefix>(folder);
@@ -90,7 +91,7 @@ std::string peerArgument(const std::string& path) {
 
 TEST_F(RealPrefix, NamesMatchWithCaseIgnoredAsWineMatchesThem) {
     const std::string peer = TAMBLIX_WINE_FILE_ATTRIBUTES;
-    if (peer.empty()) GTEST_SKIP() << "no mingw-w64 to build the Wine peer";
+    if (peer.empty()) TAMBLIX_SKIP_WITHOUT_PEER("no mingw-w64 to build the Wine peer");
     const auto tool = folder / "drive_c" / "Program Files" / "Tool";
     std::filesystem::create_directories(tool);
     for (const char* name : {"R\xc3\xa9sum\xc3\xa9.txt", "\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1.txt",

@@ -13,7 +13,7 @@ class WineCaseTable : public testing_support::WinePrefixTest {};
 
 TEST_F(WineCaseTable, EveryCodeUnitFoldsAsWineComparesIt) {
     const std::string peer = TAMBLIX_WINE_CASE_TABLE;
-    if (peer.empty()) GTEST_SKIP() << "no mingw-w64 to build the Wine peer";
+    if (peer.empty()) TAMBLIX_SKIP_WITHOUT_PEER("no mingw-w64 to build the Wine peer");
     std::string output;
     ASSERT_EQ(testing_support::runWine(prefix, "'" + peer + "'", &output), 0);
     std::vector<char32_t> upper(0x10000), lower(0x10000);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MissingPeer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WinePrefixCopy.h"
 #include "tests/tools/publisher/ToolRun.h"
@@ -29,8 +30,8 @@ std::string signatureOf(const std::string& document) {
 // the build's prefix.
 TEST(CryptoApiInterop, ThePlatformsProviderAcceptsWhatTheToolSigns) {
     const std::string verifier = TAMBLIX_CRYPTOAPI_VERIFY;
-    if (verifier.empty() || !fs::exists(verifier)) GTEST_SKIP() << "the mingw-w64 compiler is not installed";
-    if (!testing_support::winePrefixAvailable()) GTEST_SKIP() << "wine or its prefix is not available";
+    if (verifier.empty() || !fs::exists(verifier)) TAMBLIX_SKIP_WITHOUT_PEER("the mingw-w64 compiler is not installed");
+    if (!testing_support::winePrefixAvailable()) TAMBLIX_SKIP_WITHOUT_PEER("wine or its prefix is not available");
 
     TempDir folder;
     testing_support::copyWinePrefix(folder.path() / "prefix");

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Configures and builds a sanitizer build: sanitizer-build.sh address|thread <folder> [cmake options...]
+#   address  AddressSanitizer with UndefinedBehaviorSanitizer, with clang, and the
+#            fuzz targets beside the tests (scripts/fuzz-all.sh runs them)
+#   thread   ThreadSanitizer, with clang, and only the suites that start threads
+# Clang compiles these builds faster than GCC and its libFuzzer is what the fuzz
+# targets need. Lighter optimisation and line tables only keep the reports
+# readable and the build short.
+set -euo pipefail
+[ $# -ge 2 ] || { echo "usage: sanitizer-build.sh address|thread <folder> [cmake options...]" >&2; exit 2; }
+kind=$1
+folder=$2
+shift 2
+case $kind in
+  address) options=(-DTAMBLIX_SANITIZE=address,undefined -DTAMBLIX_FUZZ=ON) ;;
+  thread) options=(-DTAMBLIX_SANITIZE=thread) ;;
+  *) echo "sanitizer-build.sh: '$kind' is neither address nor thread" >&2; exit 2 ;;
+esac
+exec bash "$(dirname "$0")/build.sh" "$folder" -DCMAKE_CXX_COMPILER=clang++ "${options[@]}" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "$@"
