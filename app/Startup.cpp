@@ -3,6 +3,7 @@
 #include "engine/FrameworkInfo.h"
 #include "engine/ProductFiles.h"
 #include "engine/TamblixEngineImpl.h"
+#include "engine/plugins/ProductLogFolder.h"
 #include "platform/registry/RegistryConstants.h"
 #include "platform/util/parser/ArgumentParserHelpers.h"
 #include "platform/xml/ComInitializer.h"
@@ -51,7 +52,8 @@ int runGuarded(const StartupSettings& settings, MessageNotifier& notifier, const
     compression::ZlibUncompressionStream uncompressor;
     const EngineServices services = machine->engineServices(updater, uncompressor);
     // An install of new definitions that was interrupted is finished or dropped
-    // before anything reads them.
+    // before anything reads them, and what its writes left halfway is removed.
+    install::removeInstallTemporaries(*services.finder, *services.remover);
     install::completeInstall(*services.reader, *services.writer, *services.remover, *services.fileExists);
     TamblixEngineImpl engine(services, {debug, readPublicKey(*machine)});
 
@@ -61,6 +63,7 @@ int runGuarded(const StartupSettings& settings, MessageNotifier& notifier, const
     const auto signature = machine->openBinaryStream(files::DEFINITIONS_SIGNATURE);
     engine.loadDefinitionFiles(*definitions, *signature, *permanentDefinitions);
     notifier.setProductName(engine.getProductName());
+    removeLogFolderTemporaries(*services.folders, *services.finder, *services.remover, engine.getProductName());
 
     prepareVendorKey(*services.registry);
     util::tinyconfig::TinyConfigFactory settingsFactory(*services.registry);

@@ -8,7 +8,9 @@ http.server, which offers the next edition. Each run puts the old pair back, sta
 `tamblix-cli update` and kills it with SIGKILL at a random instant within the time a
 whole update takes. Then the product must start in normal mode (a scan), and the
 installed pair must be the old one or the new one, each verifying with the public
-key. Prints each lost run and survived/total; exits 1 on any loss.
+key, and no temporary file of the writes that the kill stopped may be left in
+system/ after that start. Prints each lost run, survived/total and how many kills
+left temporaries that the start removed; exits 1 on any loss.
 """
 import http.server
 import json
@@ -34,6 +36,15 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
     def handle_error(self, request, client_address):
         pass  # a killed update leaves its connection broken
+
+
+# The temporary file of a replacement of one of the files an update writes.
+TEMPORARY = re.compile(r"^\.(definitions\.xml\.tam|definitions-sig\.xml|definitions\.xml\.tam\.new|"
+                       r"definitions-sig\.xml\.new|definitions-install\.journal)\.[0-9a-f]{8}\.tmp$")
+
+
+def temporaries(folder):
+    return sorted(name for name in os.listdir(folder) if TEMPORARY.match(name))
 
 
 def release(publisher, key, definitions, folder, url):
@@ -94,6 +105,7 @@ def main():
             return 1
 
         survived = 0
+        swept = 0
         for run in range(runs):
             reset()
             process = subprocess.Popen([cli, "update", "--json"], env=env, stdout=subprocess.DEVNULL,
@@ -101,6 +113,7 @@ def main():
             time.sleep(random.uniform(0, span))
             process.send_signal(signal.SIGKILL)
             process.wait()
+            swept += 1 if temporaries(system) else 0
             scan = subprocess.run([cli, "scan", "--json"], env=env, capture_output=True, text=True, timeout=120)
             pair = tuple(open(os.path.join(system, name), "rb").read()
                          for name in ("definitions.xml.tam", "definitions-sig.xml"))
@@ -108,13 +121,15 @@ def main():
                                        os.path.join(system, "definitions.xml.tam"),
                                        os.path.join(system, "definitions-sig.xml")], capture_output=True)
             started = scan.returncode in (0, 1) and json.loads(scan.stdout)["state"] == "scan-finished"
-            if started and verified.returncode == 0 and pair in pairs.values():
+            left = temporaries(system)
+            if started and verified.returncode == 0 and pair in pairs.values() and not left:
                 survived += 1
             else:
-                print("run %d lost: scan %d, verify %d, pair %s" % (
+                print("run %d lost: scan %d, verify %d, pair %s, temporaries left %s" % (
                     run, scan.returncode, verified.returncode,
-                    [k for k, v in pairs.items() if v == pair] or "mixed"), scan.stdout[-300:], scan.stderr[-300:])
-        print("%d/%d survived (one update takes %.3f s)" % (survived, runs, span))
+                    [k for k, v in pairs.items() if v == pair] or "mixed", left), scan.stdout[-300:], scan.stderr[-300:])
+        print("%d/%d survived (one update takes %.3f s); %d kills left temporaries that the next start removed" % (
+            survived, runs, span, swept))
         server.shutdown()
         return 0 if survived == runs else 1
     finally:

@@ -6,13 +6,22 @@
 #include <string>
 
 namespace platform::file {
+class FileFinder;
+class FileRemover;
 class FolderCalls;
-}
+}  // namespace platform::file
 
 namespace com::quorvex::products::tamblix {
 
 // documents + "\My " + product name + " Logs".
 std::string productLogFolder(const std::string& documents, const std::string& productName);
+
+// Removes the temporary files that writes of fix logs and undo files, stopped
+// halfway, left in the product's log folder (and only those); the folder is not
+// made when missing. Start-up calls it once the product's name is known.
+// Returns how many were removed.
+int removeLogFolderTemporaries(platform::file::FolderCalls& folders, platform::file::FileFinder& finder,
+                               platform::file::FileRemover& remover, const std::string& productName);
 
 class ProductLogFolder {
 public:

@@ -15,7 +15,8 @@
 //   away, its owner. A new file gets the permissions a newly created one gets.
 // - Only a regular file that may be written to is replaced; anything else is
 //   refused as opening it for writing would be.
-// - On failure the old file is whole and no temporary file remains.
+// - On failure the old file is whole and no temporary file remains. A process
+//   killed in the middle leaves its temporary file; replacedNameOf recognises it.
 
 #include <cstddef>
 #include <string>
@@ -44,6 +45,12 @@ enum class NewPermissions {
 // path on Linux). Returns the platform's error (errno on Linux), or no error.
 std::error_code replaceFile(const std::string& nativePath, std::string_view content,
                             NewPermissions permissions = NewPermissions::KEEP);
+
+// The name of the file that a file named fileName is the temporary of, when
+// fileName is a name that replacing a file in the same folder gives its temporary;
+// "" for every other name. Such a file is left only by a process that ended
+// before its replacement did.
+std::string replacedNameOf(const std::string& fileName);
 
 // What replaceFile would be refused for now (a missing file is no refusal): a
 // file, or a folder it must go into, that may not be written to.

@@ -45,7 +45,8 @@ public:
     virtual std::vector<char> loadFromZip(const std::string& zipPath, const std::string& memberName) = 0;
     // Walks the archive once and reads each wanted member by its own place in the
     // archive, so members of equal names are each read. A failure to open or
-    // list the archive is thrown; members already told of stay told.
+    // list the archive is thrown; members already told of stay told. Its texts
+    // are getFileInfo's for opening and listing and loadFromZip's for a member.
     virtual void readMembers(const std::string& zipPath, ZipMemberVisitor& visitor) = 0;
 };
 

@@ -56,13 +56,15 @@ std::vector<char> ZipReaderImpl::loadFromZip(const std::string& zipPath, const s
     return bytes;
 }
 
+// One walk does what getFileInfo and a loadFromZip per member do, and its texts
+// say so: opening and listing fail with getFileInfo's, reading a member with
+// loadFromZip's.
 void ZipReaderImpl::readMembers(const std::string& zipPath, ZipMemberVisitor& visitor) {
-    const std::string method = "readMembers";
-    const MinizipArchive archive(_source, zipPath, method);
-    walkMembers(archive, zipPath, method, [&](const ZipEntry& entry) {
+    const MinizipArchive archive(_source, zipPath, "getFileInfo");
+    walkMembers(archive, zipPath, "getFileInfo", [&](const ZipEntry& entry) {
         if (!visitor.wants(entry)) return;
         try {
-            archive.readCurrent(_buffer, entry, zipPath, method);
+            archive.readCurrent(_buffer, entry, zipPath, "loadFromZip");
         } catch (const ZipReaderException& failure) {
             visitor.failed(entry, failure);
             return;

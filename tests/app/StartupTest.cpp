@@ -285,6 +285,38 @@ TEST_F(StartupTest, TheVendorKeyIsMadeAndHoldsTheSettings) {
     EXPECT_EQ(key->getFullName(), "HKEY_CURRENT_USER\\Software\\Tamblix");
 }
 
+// What writes killed halfway leave: the temporaries of the product's own files,
+// in the system folder and in the log folder, go at the next start before the
+// definitions are read; every other file stays, however much it looks like one.
+TEST_F(StartupTest, TheNextStartRemovesTheTemporariesOfKilledWritesAndNothingElse) {
+    const fs::path logs = prefix / "drive_c" / "users" / "demo" / "Documents" / "My Packed name Logs";
+    fs::create_directories(logs);
+    fs::create_directories(system("older"));
+    const std::vector<fs::path> leftovers = {
+        system(".definitions.xml.tam.0123abcd.tmp"),         system(".definitions-sig.xml.89abcdef.tmp"),
+        system(".definitions.xml.tam.new.00000000.tmp"),     system(".definitions-sig.xml.new.ffffffff.tmp"),
+        system(".definitions-install.journal.5a5a5a5a.tmp"), system(".Definitions.XML.tam.deadbeef.tmp"),
+        logs / ".2007-03-05 14.07.09.txt.0123abcd.tmp",      logs / ".undo from 2007-03-05 14-07-09.reg.fedcba98.tmp"};
+    const std::vector<fs::path> kept = {system(".publickey.dat.0123abcd.tmp"),
+                                        system(".permanent-definitions.xml.tam.0123abcd.tmp"),
+                                        system(".definitions.xml.tam.tmp"),
+                                        system(".definitions.xml.tam.0123ABCD.tmp"),
+                                        system(".definitions.xml.tam.0123abc.tmp"),
+                                        system("definitions.xml.tam.0123abcd.tmp"),
+                                        system(".definitions.xml.tam.0123abcd.tmp.old"),
+                                        system("older") / ".definitions.xml.tam.0123abcd.tmp",
+                                        programFolder / ".definitions.xml.tam.0123abcd.tmp",
+                                        logs / "2007-03-05 14.07.09.txt",
+                                        logs / ".report.doc.0123abcd.tmp",
+                                        logs / ".undo.reg.0123abcd.tmp"};
+    for (const auto& paths : {leftovers, kept})
+        for (const fs::path& path : paths) std::ofstream(path) << "part of a file";
+
+    EXPECT_EQ(start("tamblix.exe"), 0);
+    EXPECT_TRUE(display.shown.empty());
+    for (const fs::path& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+    for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+}
 
 // An update as the product runs it: start-up's own updater and sessions against a
 // loopback server, then the next start in normal mode.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include "update/compression/CompressionException.h"
 #include "update/compression/ZlibCompressionStream.h"
@@ -187,6 +190,57 @@ TEST(CompressionStreams, HostileSizeFieldWithoutLimitCostsNoMoreMemoryThanTheDat
     const long before = peakResidentKilobytes();
     EXPECT_EQ(compression::ZlibUncompressionStream().uncompress(hostile, NO_LIMIT), data);
     EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024) << "a 4 GB size field made the reader reserve its buffer";
+}
+
+// A container of zeroBytes zeros behind the given size field, deflated piece by
+// piece so that the zeros are never held whole.
+Bytes zerosContainer(std::uint32_t field, std::size_t zeroBytes) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, 9), Z_OK);
+    Bytes container = withSizeField(Bytes(4), field);
+    std::vector<Bytef> zeros(1 << 20), out(1 << 16);
+    for (std::size_t left = zeroBytes;;) {
+        const std::size_t step = std::min(left, zeros.size());
+        left -= step;
+        stream.next_in = zeros.data();
+        stream.avail_in = static_cast<uInt>(step);
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            container.insert(container.end(), out.begin(), out.end() - stream.avail_out);
+        } while (stream.avail_out == 0);
+        if (left == 0) break;
+    }
+    deflateEnd(&stream);
+    return container;
+}
+
+// The kernel's figures of this process in kilobytes: "VmRSS", "VmHWM" (its peak
+// since the last resetPeak), or -1.
+long statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+bool resetPeak() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush); }
+
+// A bomb: the size field announces 64 MiB and the stream inflates to 256 MiB.
+// The output is held once, at the announced size, and the excess fails at once
+// instead of being inflated into a buffer that doubles.
+TEST(CompressionStreams, ABombFailsAtItsSizeFieldHoldingNoMoreThanIt) {
+    constexpr std::uint32_t FIELD = 64u << 20;
+    const Bytes bomb = zerosContainer(FIELD, std::size_t{256} << 20);
+    if (!resetPeak()) GTEST_SKIP() << "the peak resident size cannot be reset here";
+    const long before = statusKilobytes("VmRSS");
+    EXPECT_EQ(uncompressionFailure(bomb, STARTUP_LIMIT), INFLATE_TOO_SMALL);
+    const long grown = statusKilobytes("VmHWM") - before;
+    EXPECT_LT(grown, (FIELD >> 10) + 8 * 1024) << "kilobytes above the size field";
+    // A stream of exactly the announced size is whole.
+    EXPECT_EQ(compression::ZlibUncompressionStream().uncompress(zerosContainer(1 << 20, 1 << 20), STARTUP_LIMIT),
+              Bytes(1 << 20));
 }
 
 TEST(CompressionStreams, DamagedStreamsFailWithZlibsCode) {

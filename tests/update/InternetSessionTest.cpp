@@ -121,18 +121,38 @@ TEST_F(InternetSessionTest, AnEmptyBodyIsAnEmptyBufferAfterExactlyOneNotificatio
     EXPECT_EQ(log.counts, std::vector<int>{0});
 }
 
-TEST_F(InternetSessionTest, ABodyIsReturnedWhateverTheStatusAndAfterRedirects) {
-    server.serve("/missing", "<html>gone</html>", 404, "text/html");
+TEST_F(InternetSessionTest, ABodyIsReturnedAfterRedirects) {
     server.serve("/target", "moved here");
     server.redirect("/moved", "/target");
     server.redirect("/moved-twice", server.url("/moved"), 301);
+    for (const char* path : {"/moved", "/moved-twice"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(session()->download(server.url(path)), (Bytes{'m', 'o', 'v', 'e', 'd', ' ', 'h', 'e', 'r', 'e'}));
+    }
+}
+
+// An error page is a failed download, also at the end of a redirect, and none of
+// its body reaches the observers.
+TEST_F(InternetSessionTest, AnErrorStatusFailsTheDownloadWhateverItsBody) {
+    server.serve("/missing", "<html>gone</html>", 404, "text/html");
+    server.serve("/busy", std::string(5000, 'x'), 503, "text/html");
+    server.serve("/broken", "", 500);
+    server.serve("/refused", "no", 403, "text/plain");
+    server.redirect("/moved-to-missing", "/missing");
     const struct {
         const char* path;
-        std::string body;
-    } cases[] = {{"/missing", "<html>gone</html>"}, {"/moved", "moved here"}, {"/moved-twice", "moved here"}};
+        int status;
+    } cases[] = {{"/missing", 404}, {"/busy", 503}, {"/broken", 500}, {"/refused", 403}, {"/moved-to-missing", 404}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(session()->download(server.url(c.path)), Bytes(c.body.begin(), c.body.end()));
+        const std::string url = server.url(c.path);
+        auto downloading = session();
+        BytesReadLog log(*downloading);
+        EXPECT_EQ(failureOf(*downloading, url),
+                  internetFailure(url) + "The server answered with the error status " + std::to_string(c.status) + ".");
+        EXPECT_EQ(downloading->getBytesRead(), 0);
+        EXPECT_TRUE(log.counts.empty());
+        EXPECT_EQ(static_cast<InternetSessionImpl&>(*downloading).getSessionState(), InternetSessionImpl::IDLE);
     }
 }
 

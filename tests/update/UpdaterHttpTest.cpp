@@ -87,6 +87,39 @@ TEST_F(UpdaterOverHttp, InstallsFromTheThirdMirrorWhenTwoFail) {
     EXPECT_EQ(files.files.size(), 2u);
 }
 
+// An error page is that mirror's failed download, however it is ordered among the
+// mirrors: the run goes on with the next one.
+TEST_F(UpdaterOverHttp, MirrorsAnsweringAnErrorStatusAreFailedDownloads) {
+    const Edition edition = signedEdition(6);
+    server.serve("/a/definitions.xml.tam", "<html>Not Found</html>", 404, "text/html");
+    server.serve("/b/definitions.xml.tam", "<html>Service Unavailable</html>", 503, "text/html");
+    publish("/c", edition);
+    describe({"/a/definitions.xml.tam", "/b/definitions.xml.tam", "/c/definitions.xml.tam"});
+    const Outcome outcome = run();
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.result, TamblixUpdate::UPDATED);
+    EXPECT_EQ(files.files[install::INSTALLED_DEFINITIONS], textOf(edition.container));
+    EXPECT_EQ(files.files[install::INSTALLED_SIGNATURE], textOf(edition.signature));
+    EXPECT_EQ(files.files.size(), 2u);
+
+    // Every mirror answering an error: each one is tried once and named in the log.
+    server.serve("/c/definitions.xml.tam", "<html>Internal Server Error</html>", 500, "text/html");
+    const Outcome failed = run();
+    EXPECT_EQ(failed.result, -1);
+    ASSERT_EQ(failed.failure.rfind("Could not update the definition file. Error log:\n", 0), 0u) << failed.failure;
+    for (const auto& [path, status] :
+         {std::pair{"/a/definitions.xml.tam", 404}, std::pair{"/b/definitions.xml.tam", 503},
+          std::pair{"/c/definitions.xml.tam", 500}}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(failed.failure.find("Error connecting or downloading data from: " + server.url(path) +
+                                      "\nSystem error message: The server answered with the error status " +
+                                      std::to_string(status) + ".\n"),
+                  std::string::npos)
+            << failed.failure;
+    }
+    EXPECT_EQ(files.files[install::INSTALLED_DEFINITIONS], textOf(edition.container));
+}
+
 // Bodies far past what the updater takes of a description and of definitions,
 // but with an end: WinINet reads the rest of a body whose request it closes.
 constexpr std::uint64_t ENDLESS = 8u << 20;
@@ -107,7 +140,16 @@ TEST_F(UpdaterOverHttp, HostileServersLeaveTheInstalledPair) {
     const std::vector<Case> cases = {
         {"equal counter", [&] { describe({"/a/definitions.xml.tam"}, "5"); }, TamblixUpdate::NOT_UPDATED, ""},
         {"a 404 page", [&] { server.serve("/update.xml", "<html>Not Found</html>", 404, "text/html"); }, -1,
-         "Problems with the update definition file downloaded from " + server.url("/update.xml")},
+         "Error updating the database.\nCInternetException* e:\nError connecting or downloading data from: " +
+             server.url("/update.xml") + "\nSystem error message: The server answered with the error status 404."},
+        {"a description with an error status and the document as its body",
+         [&] {
+             describe({"/a/definitions.xml.tam"});
+             server.serve("/update.xml",
+                          descriptionText("6", {{"tamblix-definition", "100", {server.url("/a/definitions.xml.tam")}}}),
+                          500);
+         },
+         -1, "Error updating the database.\n"},
         {"an endless description", [&] { server.endless("/update.xml", ENDLESS); }, -1,
          "Error updating the database.\n"},
         {"a description redirected to a local file", [&] { server.redirect("/update.xml", "file:///etc/passwd"); }, -1,

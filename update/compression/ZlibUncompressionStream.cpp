@@ -18,12 +18,13 @@ namespace compression {
 
 namespace {
 
-// Output reserved at first: a multiple of the compressed length, within bounds so
-// that damaged data fails before much is reserved. The buffer doubles from there
-// while the stream yields more, never beyond the size field.
-constexpr std::size_t FIRST_GUESS_FACTOR = 8;
-constexpr std::size_t FIRST_GUESS_SMALLEST = 64 * 1024;
-constexpr std::size_t FIRST_GUESS_LARGEST = 64 * 1024 * 1024;
+// The output buffer of the size field's length is reserved once, and the stream
+// inflates through a small piece of scratch room that is appended to it: the
+// reserved pages are touched only as the stream fills them, so a container that
+// announces much and yields little costs little, and one that yields more than
+// it announced fails as soon as the excess appears, never having held more than
+// the announced size.
+constexpr std::size_t PIECE = 64 * 1024;
 constexpr uInt LARGEST_STEP = std::numeric_limits<uInt>::max();
 
 CompressionException allocationFailure(const std::vector<char>& data, unsigned long maxSize, std::uint32_t bufSize) {
@@ -54,10 +55,10 @@ private:
     z_stream _stream{};
 };
 
-void growOutput(std::vector<char>& output, std::size_t size, const std::vector<char>& data, unsigned long maxSize,
-                std::uint32_t bufSize) {
+void reserveOutput(std::vector<char>& output, const std::vector<char>& data, unsigned long maxSize,
+                   std::uint32_t bufSize) {
     try {
-        output.resize(size);
+        output.reserve(bufSize);
     } catch (const std::bad_alloc&) {
         throw allocationFailure(data, maxSize, bufSize);
     } catch (const std::length_error&) {
@@ -65,24 +66,20 @@ void growOutput(std::vector<char>& output, std::size_t size, const std::vector<c
     }
 }
 
-// Inflates the stream behind the size field into at most bufSize bytes. Once the
-// buffer is full, inflate gets one byte of scratch room: a byte written there proves
-// that the stream needs more room than announced (Z_BUF_ERROR), while no progress
-// with room to spare means corrupt or truncated data (Z_DATA_ERROR).
+// Inflates the stream behind the size field into at most bufSize bytes. Each step
+// gives inflate the room left in the buffer, at most a piece; when that is all
+// that is left, one byte more: a byte written into that one proves that the stream needs more room than
+// announced (Z_BUF_ERROR), while no progress with room to spare means corrupt or
+// truncated data (Z_DATA_ERROR).
 std::vector<char> inflateContainer(const std::vector<char>& data, unsigned long maxSize, std::uint32_t bufSize) {
-    const std::size_t compressedLength = data.size() - SIZE_FIELD_LENGTH;
     std::vector<char> output;
-    const std::size_t firstGuess =
-        std::clamp(compressedLength * FIRST_GUESS_FACTOR, FIRST_GUESS_SMALLEST, FIRST_GUESS_LARGEST);
-    growOutput(output, std::min<std::size_t>(bufSize, firstGuess), data, maxSize, bufSize);
+    reserveOutput(output, data, maxSize, bufSize);
+    std::vector<Bytef> piece(PIECE + 1);
 
     Inflater inflater;
     z_stream& stream = inflater.stream();
     const Bytef* input = reinterpret_cast<const Bytef*>(data.data() + SIZE_FIELD_LENGTH);
-    std::size_t inputLeft = compressedLength;
-    std::size_t produced = 0;
-    Bytef scratch = 0;
-    bool full = false;
+    std::size_t inputLeft = data.size() - SIZE_FIELD_LENGTH;
     int result = Z_OK;
     do {
         if (stream.avail_in == 0 && inputLeft > 0) {
@@ -91,23 +88,18 @@ std::vector<char> inflateContainer(const std::vector<char>& data, unsigned long 
             input += stream.avail_in;
             inputLeft -= stream.avail_in;
         }
-        if (stream.avail_out == 0 && !full) {
-            if (produced == output.size() && output.size() < bufSize)
-                growOutput(output, std::min<std::size_t>(bufSize, 2 * output.size()), data, maxSize, bufSize);
-            full = produced == output.size();
-            stream.next_out = full ? &scratch : reinterpret_cast<Bytef*>(output.data() + produced);
-            stream.avail_out = full ? 1 : static_cast<uInt>(std::min<std::size_t>(output.size() - produced, LARGEST_STEP));
-        }
-        const uInt roomBefore = stream.avail_out;
+        const std::size_t left = bufSize - output.size();
+        const std::size_t room = std::min(left, PIECE);
+        const std::size_t given = room == left ? room + 1 : room;
+        stream.next_out = piece.data();
+        stream.avail_out = static_cast<uInt>(given);
         result = inflate(&stream, Z_NO_FLUSH);
-        if (full && stream.avail_out == 0) throw inflateFailure(Z_BUF_ERROR);
-        if (!full) produced += roomBefore - stream.avail_out;
+        const std::size_t produced = given - stream.avail_out;
+        if (produced > room) throw inflateFailure(Z_BUF_ERROR);
+        output.insert(output.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(produced));
     } while (result == Z_OK);
 
-    if (result == Z_STREAM_END) {
-        output.resize(produced);
-        return output;
-    }
+    if (result == Z_STREAM_END) return output;
     // Without progress and with room to spare the input ran out: the stream is cut short.
     if (result == Z_NEED_DICT || result == Z_BUF_ERROR) throw inflateFailure(Z_DATA_ERROR);
     throw inflateFailure(result);

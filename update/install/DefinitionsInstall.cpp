@@ -4,12 +4,28 @@
 #include <string>
 
 #include "platform/failure/Exception.h"
+#include "platform/file/LeftoverTemporaries.h"
+#include "platform/util/StringHelper.h"
 
 namespace com::quorvex::products::tamblix::install {
 
 namespace {
 
 constexpr const char* JOURNAL_HEADING = "Tamblix definitions install";
+constexpr const char* SYSTEM_FOLDER = ".\\system";
+
+// The name of one of the files above, in lower case.
+std::string lowerNameOf(const char* path) {
+    const std::string whole = path;
+    return util::StringHelper::toLower(whole.substr(whole.rfind('\\') + 1));
+}
+
+bool isInstallFile(const std::string& name) {
+    const std::string lower = util::StringHelper::toLower(name);
+    for (const char* path : {INSTALLED_DEFINITIONS, INSTALLED_SIGNATURE, NEW_DEFINITIONS, NEW_SIGNATURE, JOURNAL})
+        if (lower == lowerNameOf(path)) return true;
+    return false;
+}
 
 std::vector<char> journalOf(std::size_t definitionsSize, std::size_t signatureSize) {
     const std::string text = std::string(JOURNAL_HEADING) + "\n" + std::to_string(definitionsSize) + "\n" +
@@ -64,6 +80,10 @@ void installDefinitions(platform::file::FileWriter& writer, platform::file::File
     writer.writeFile(NEW_SIGNATURE, signature, 0);
     writer.writeFile(JOURNAL, journalOf(definitions.size(), signature.size()), 0);
     putInPlace(writer, remover, definitions, signature);
+}
+
+int removeInstallTemporaries(platform::file::FileFinder& finder, platform::file::FileRemover& remover) {
+    return platform::file::removeLeftoverTemporaries(finder, remover, SYSTEM_FOLDER, isInstallFile);
 }
 
 bool completeInstall(platform::file::FileReader& reader, platform::file::FileWriter& writer,

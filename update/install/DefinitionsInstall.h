@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/file/FileExistsQuery.h"
+#include "platform/file/FileFinder.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/FileRemover.h"
 #include "platform/file/FileWriter.h"
@@ -39,6 +40,11 @@ constexpr const char* JOURNAL = ".\\system\\definitions-install.journal";
 // start to remove.
 void installDefinitions(platform::file::FileWriter& writer, platform::file::FileRemover& remover,
                         const std::vector<char>& definitions, const std::vector<char>& signature);
+
+// Removes the temporary files that writes of the files above, stopped halfway,
+// left in the system folder (and only those). Start-up calls it before
+// completeInstall. Returns how many were removed.
+int removeInstallTemporaries(platform::file::FileFinder& finder, platform::file::FileRemover& remover);
 
 // Finishes or drops an interrupted install. Returns true when it finished one.
 // Throws the file layer's failures when a file it must write cannot be written.

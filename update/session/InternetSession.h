@@ -18,7 +18,8 @@ class InternetSession : public ::com::quorvex::products::tamblix::Observable {
 public:
     // The whole body of url. Observers are told after every chunk of at most 1024
     // bytes and once more after the last, empty read. A body longer than the
-    // session's limit ends the download in an InternetSessionException.
+    // session's limit, and an answer with an error status (4xx, 5xx, HttpStatus.h),
+    // end the download in an InternetSessionException.
     virtual std::vector<char> download(const std::string& url) = 0;
     // Bytes received by the running or last download.
     virtual int getBytesRead() = 0;

@@ -22,8 +22,7 @@ InternetSessionImpl::InternetSessionImpl(const SessionSettings& settings, std::s
     : _settings(settings), _bodyLimit(heldLimit(bodyLimit)) {}
 
 std::vector<char> InternetSessionImpl::download(const std::string& url) {
-    _body.clear();
-    _body.reserve(std::min(CHUNK, _bodyLimit));
+    _body = std::vector<char>();
     _bytesRead.store(0);
     const std::unique_ptr<Transfer> transfer = makeTransfer(url, _settings, _bodyLimit, *this);
     _connect(*transfer, url);
@@ -67,6 +66,10 @@ std::vector<char> InternetSessionImpl::_fetch(Transfer& transfer, const std::str
     }
     // The last, empty read.
     notifyObservers();
+    // A body without a declared length lies in a buffer of the limit's length:
+    // one much shorter moves to one of its own, which the untouched rest of the
+    // old buffer leaves room for.
+    if (_body.size() < _body.capacity() / 2) _body.shrink_to_fit();
     return std::move(_body);
 }
 
@@ -80,13 +83,21 @@ void InternetSessionImpl::_fail(const std::string& kind, const std::string& url,
                                    "\nSystem error message: " + text.substr(0, CHUNK));
 }
 
+void InternetSessionImpl::announce(std::size_t declaredLength) {
+    if (_body.capacity() == 0) _body.reserve(std::min(declaredLength, _bodyLimit));
+}
+
 bool InternetSessionImpl::accept(const char* data, std::size_t size) {
     for (std::size_t offset = 0; offset < size; offset += CHUNK) {
         const std::size_t count = std::min(CHUNK, size - offset);
         if (count > _bodyLimit - _body.size()) return false;
-        // Grows by doubling, but never past the limit.
-        if (_body.size() + count > _body.capacity())
-            _body.reserve(std::min(std::max(_body.capacity() * 2, _body.size() + count), _bodyLimit));
+        // Past the declared length, or without one: the one buffer of the limit.
+        if (_body.size() + count > _body.capacity()) {
+            std::vector<char> whole;
+            whole.reserve(_bodyLimit);
+            whole.insert(whole.end(), _body.begin(), _body.end());
+            _body.swap(whole);
+        }
         _body.insert(_body.end(), data + offset, data + offset + count);
         _bytesRead.fetch_add(static_cast<int>(count));
         notifyObservers();

@@ -5,6 +5,10 @@
 // reading at once. Failures name the address: "CInternetException* e:\n..."
 // for what the network or the server did, "CFileException* e\n..." for a body
 // the session will not hold (longer than its limit, or more than memory allows).
+//
+// The body's buffer is allocated once: as long as the length the answer declares,
+// or, without one, as long as the limit, of which only the pages the body fills
+// are ever touched; so a body never costs more memory than the limit.
 
 #include <atomic>
 #include <cstddef>
@@ -34,6 +38,7 @@ public:
     int getSessionState();
 
 private:
+    void announce(std::size_t declaredLength) override;
     bool accept(const char* data, std::size_t size) override;
     void _connect(Transfer& transfer, const std::string& url);
     void _disconnect();

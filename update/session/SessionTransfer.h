@@ -14,6 +14,9 @@ namespace windows::internet {
 // Takes the body as it arrives; false ends the transfer.
 class BodySink {
 public:
+    // Before the first piece of a body whose answer declares its length (never
+    // more than the transfer's limit).
+    virtual void announce(std::size_t declaredLength) = 0;
     virtual bool accept(const char* data, std::size_t size) = 0;
 
 protected:
@@ -34,7 +37,8 @@ public:
 };
 
 // The platform's transfer of url: only http and https are fetched, redirects
-// included; a body declared or found longer than bodyLimit ends in TOO_LARGE.
+// included; a body declared or found longer than bodyLimit ends in TOO_LARGE; an
+// answer with an error status ends in FAILED with errorStatusText (HttpStatus.h).
 std::unique_ptr<Transfer> makeTransfer(const std::string& url, const SessionSettings& settings, std::size_t bodyLimit,
                                        BodySink& sink);
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -24,6 +25,10 @@ namespace {
 
 constexpr int MAX_LINKS_FOLLOWED = 40;
 constexpr mode_t OWNER_ONLY = 0600;
+// A temporary file is "." + the file's name + "." + TEMPORARY_DIGITS lowercase
+// hexadecimal digits + TEMPORARY_END.
+constexpr std::size_t TEMPORARY_DIGITS = 8;
+constexpr const char* TEMPORARY_END = ".tmp";
 const char* const SAVE_FAILED = "The new content could not be saved on the disk";
 const char* const PLACE_FAILED = "The new content could not take the place of the file";
 
@@ -99,8 +104,9 @@ UniqueFd createTemporary(const std::string& target, NewPermissions permissions, 
     const mode_t mode = permissions == NewPermissions::OWNER_ONLY ? OWNER_ONLY : 0666;
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-        temporary = folderOf(target) + "/." + nameOf(target) + "." + suffix + ".tmp";
+        std::snprintf(suffix, sizeof suffix, "%0*x", static_cast<int>(TEMPORARY_DIGITS),
+                      static_cast<unsigned>(random()));
+        temporary = folderOf(target) + "/." + nameOf(target) + "." + suffix + TEMPORARY_END;
         UniqueFd fd(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (fd.valid() || errno != EEXIST) return fd;
     }
@@ -243,6 +249,20 @@ std::error_code replaceFile(const std::string& nativePath, std::string_view cont
     if (!failure) failure = replacement->_put(content.data(), content.size());
     if (!failure) failure = replacement->_finish(step);
     return {failure, std::generic_category()};
+}
+
+std::string replacedNameOf(const std::string& fileName) {
+    using platform::prefix::TEMPORARY_DIGITS;
+    const std::string end = platform::prefix::TEMPORARY_END;
+    const std::size_t tail = 1 + TEMPORARY_DIGITS + end.size();  // "." + digits + end
+    if (fileName.size() < 1 + 1 + tail || fileName[0] != '.') return "";
+    const std::size_t dot = fileName.size() - tail;
+    if (fileName[dot] != '.' || fileName.compare(fileName.size() - end.size(), end.size(), end) != 0) return "";
+    for (std::size_t i = dot + 1; i < dot + 1 + TEMPORARY_DIGITS; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(fileName[i])) ||
+            std::isupper(static_cast<unsigned char>(fileName[i])))
+            return "";
+    return fileName.substr(1, dot - 1);
 }
 
 std::error_code checkReplaceable(const std::string& nativePath) {

@@ -1,6 +1,7 @@
 // Windows only: replacing a file's content through a temporary file.
 #include "platform/file/win32/Win32FileReplacement.h"
 
+#include <cctype>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -25,12 +26,18 @@ std::string folderOf(const std::string& path) {
 
 std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
 
-// A new file beside the target that no one else has: "~name.<random>.tmp".
+// A temporary file is "~" + the file's name + "." + 1 to TEMPORARY_DIGITS decimal
+// digits + TEMPORARY_END.
+constexpr std::size_t TEMPORARY_DIGITS = 9;
+constexpr const char* TEMPORARY_END = ".tmp";
+
+// A new file beside the target that no one else has.
 FileOwner createTemporary(const std::string& target, std::string& temporary, SECURITY_ATTRIBUTES* security) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folderOf(target) + "~" + nameOf(target) + "." + std::to_string(random() % 1000000000) + ".tmp";
+        temporary =
+            folderOf(target) + "~" + nameOf(target) + "." + std::to_string(random() % 1000000000) + TEMPORARY_END;
         FileOwner file(CreateFileA(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, security, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.valid() || GetLastError() != ERROR_FILE_EXISTS) return file;
@@ -143,6 +150,18 @@ std::error_code replaceFile(const std::string& nativePath, std::string_view cont
         if (failure.code()) return failure.code();
         return std::make_error_code(std::errc::io_error);
     }
+}
+
+std::string replacedNameOf(const std::string& fileName) {
+    const std::string end = platform::win32::TEMPORARY_END;
+    if (fileName.size() < 1 + 1 + 1 + 1 + end.size() || fileName[0] != '~') return "";
+    if (fileName.compare(fileName.size() - end.size(), end.size(), end) != 0) return "";
+    const std::size_t digitsEnd = fileName.size() - end.size();
+    std::size_t digits = 0;
+    while (digits < digitsEnd && std::isdigit(static_cast<unsigned char>(fileName[digitsEnd - 1 - digits]))) ++digits;
+    const std::size_t dot = digitsEnd - digits - 1;
+    if (digits == 0 || digits > platform::win32::TEMPORARY_DIGITS || dot < 2 || fileName[dot] != '.') return "";
+    return fileName.substr(1, dot - 1);
 }
 
 std::error_code checkReplaceable(const std::string& nativePath) {

@@ -186,8 +186,8 @@ TEST_F(SignaturePluginTest, ArchivesAreCheckedMemberByMemberAndAsAWhole) {
     EXPECT_EQ(results.scanProblems,
               (std::vector<std::string>{
                   "Error reading 'bad' from 'c:\\a.zip': the bytes do not match the archive's CRC check. Method: "
-                  "'readMembers'.",
-                  "Cannot open 'c:\\fake.zip' using 'unzOpen'. Method: 'readMembers'."}));
+                  "'loadFromZip'.",
+                  "Cannot open 'c:\\fake.zip' using 'unzOpen'. Method: 'getFileInfo'."}));
     EXPECT_EQ(progress.texts,
               (std::vector<std::string>{"Scanning c:\\a.zip\\Twin", "Scanning c:\\a.zip\\twin", "Scanning c:\\a.zip\\twin",
                                         "Scanning c:\\a.zip\\bad", "Scanning c:\\a.zip", "Scanning c:\\b.ZIP",

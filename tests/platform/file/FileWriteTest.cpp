@@ -9,6 +9,7 @@
 #include "platform/failure/LastError.h"
 #include "platform/failure/SystemErrors.h"
 #include "platform/file/FileExceptions.h"
+#include "platform/file/FileReplacement.h"
 #include "platform/file/prefix/PrefixFileCalls.h"
 #include "tests/platform/file/PrefixFixture.h"
 
@@ -175,6 +176,35 @@ TEST_F(FileWrite, AReplacementThatCannotTakeThePlaceOfTheFileLeavesNoTrace) {
     }
     EXPECT_EQ(namesIn(driveC / "etc"), std::vector<std::string>{"Hosts"});
     EXPECT_EQ(content("etc/Hosts/inside.txt"), "kept");
+}
+
+// The temporary that a replacement in progress keeps beside its file is known by
+// its name, as the file's; no other name is taken for one.
+TEST_F(FileWrite, TheTemporaryOfAReplacementIsKnownByItsNameAlone) {
+    const platform::prefix::PathResolver resolver(prefix());
+    platform::prefix::PrefixFileCalls calls(resolver);
+    {
+        auto replacement = calls.replaceFile("c:\\etc\\hosts", std::ios::out | std::ios::binary);
+        replacement->write("new", 3);
+        const auto names = namesIn(driveC / "etc");
+        ASSERT_EQ(names.size(), 2u);
+        const std::string temporary = names[0] == "Hosts" ? names[1] : names[0];
+        EXPECT_EQ(platform::file::replacedNameOf(temporary), "Hosts") << temporary;
+    }
+    const char* others[] = {"Hosts",
+                            ".Hosts",
+                            ".Hosts.tmp",
+                            ".Hosts.0123abc.tmp",
+                            ".Hosts.0123abcde.tmp",
+                            ".Hosts.0123ABCD.tmp",
+                            ".Hosts.0123abcg.tmp",
+                            "Hosts.0123abcd.tmp",
+                            ".Hosts.0123abcd.tmp.old",
+                            ".Hosts-0123abcd.tmp",
+                            "..0123abcd.tmp",
+                            "~Hosts.123.tmp"};
+    for (const char* name : others) EXPECT_EQ(platform::file::replacedNameOf(name), "") << name;
+    EXPECT_EQ(platform::file::replacedNameOf(".a.b.tmp.0123abcd.tmp"), "a.b.tmp");
 }
 
 }  // namespace

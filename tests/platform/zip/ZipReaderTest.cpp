@@ -105,7 +105,7 @@ TEST_F(ZipReaderTest, FailuresGiveTheReadersTexts) {
         {"no archive, loading", [&] { reader().loadFromZip("c:\\not.zip", "m"); },
          "Cannot open 'c:\\not.zip' using 'unzOpen'. Method: 'loadFromZip'."},
         {"no archive, walking", [&] { walk("c:\\not.zip"); },
-         "Cannot open 'c:\\not.zip' using 'unzOpen'. Method: 'readMembers'."},
+         "Cannot open 'c:\\not.zip' using 'unzOpen'. Method: 'getFileInfo'."},
         {"missing file", [&] { reader().getFileInfo("c:\\missing.zip"); },
          "Cannot open 'c:\\missing.zip' using 'unzOpen'. Method: 'getFileInfo'."},
         {"missing member", [&] { reader().loadFromZip("c:\\a.zip", "other"); },
@@ -125,7 +125,7 @@ TEST_F(ZipReaderTest, AMemberThatFailsItsCrcIsAFailureNotItsDamagedBytes) {
     EXPECT_EQ(walk(), (std::vector<std::string>{
                           "member good 4", "read good 'fine'", "member bad 7",
                           "failed bad: Error reading 'bad' from 'c:\\a.zip': the bytes do not match the archive's "
-                          "CRC check. Method: 'readMembers'.",
+                          "CRC check. Method: 'loadFromZip'.",
                           "member late 5", "read late 'after'"}));
 }
 
@@ -136,10 +136,11 @@ TEST_F(ZipReaderTest, EncryptedAndUnsupportedMembersCannotBeOpened) {
               "File 'secret' not found in 'c:\\a.zip'. Method: 'loadFromZip'.");
     EXPECT_EQ(thrownText<ZipReaderException>([&] { reader().loadFromZip("c:\\a.zip", "bz"); }),
               "File 'bz' not found in 'c:\\a.zip'. Method: 'loadFromZip'.");
-    EXPECT_EQ(walk(), (std::vector<std::string>{
-                          "member secret 6", "failed secret: File 'secret' not found in 'c:\\a.zip'. Method: 'readMembers'.",
-                          "member bz 7", "failed bz: File 'bz' not found in 'c:\\a.zip'. Method: 'readMembers'.",
-                          "member plain 2", "read plain 'ok'"}));
+    EXPECT_EQ(walk(),
+              (std::vector<std::string>{
+                  "member secret 6", "failed secret: File 'secret' not found in 'c:\\a.zip'. Method: 'loadFromZip'.",
+                  "member bz 7", "failed bz: File 'bz' not found in 'c:\\a.zip'. Method: 'loadFromZip'.",
+                  "member plain 2", "read plain 'ok'"}));
 }
 
 TEST_F(ZipReaderTest, ATruncatedArchiveCannotBeOpened) {

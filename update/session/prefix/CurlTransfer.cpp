@@ -2,7 +2,9 @@
 #include "update/session/prefix/CurlTransfer.h"
 
 #include <new>
+#include <utility>
 
+#include "update/session/HttpStatus.h"
 #include "update/session/ProxyChoice.h"
 
 namespace windows::internet::prefix {
@@ -51,6 +53,8 @@ void CurlTransfer::_configure(const std::string& url, const SessionSettings& set
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, FETCHED_PROTOCOLS);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MOST_REDIRECTS);
+    // An error page is no body: the transfer ends at its status line.
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A transfer cancelled while a name is still being resolved leaves the
     // resolver's thread behind instead of waiting for it.
@@ -72,12 +76,19 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
     const std::size_t bytes = size * count;
     if (transfer->_interrupted.load()) return 0;
     try {
+        if (!std::exchange(transfer->_announced, true)) transfer->_announceLength();
         if (transfer->_sink.accept(data, bytes)) return bytes;
         transfer->_refused = true;
     } catch (...) {
         transfer->_sinkFailure = std::current_exception();
     }
     return 0;
+}
+
+void CurlTransfer::_announceLength() {
+    curl_off_t declared = -1;
+    if (curl_easy_getinfo(_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK && declared >= 0)
+        _sink.announce(static_cast<std::size_t>(declared));
 }
 
 void CurlTransfer::interrupt() {
@@ -111,6 +122,12 @@ TransferEnd CurlTransfer::run() {
 TransferEnd CurlTransfer::_finish(CURLcode code) {
     if (code == CURLE_OK) return TransferEnd::COMPLETE;
     if (_refused || code == CURLE_FILESIZE_EXCEEDED) return TransferEnd::TOO_LARGE;
+    long status = 0;
+    if (code == CURLE_HTTP_RETURNED_ERROR &&
+        curl_easy_getinfo(_easy.get(), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && isErrorStatus(status)) {
+        _failure = errorStatusText(status);
+        return TransferEnd::FAILED;
+    }
     _failure = _errorBuffer[0] != '\0' ? _errorBuffer : curl_easy_strerror(code);
     return TransferEnd::FAILED;
 }

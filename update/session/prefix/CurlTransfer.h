@@ -30,6 +30,9 @@ public:
 
 private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* transfer);
+    // Tells the sink the body's declared length, when the answer has one (curl has
+    // refused a longer one already).
+    void _announceLength();
     void _configure(const std::string& url, const SessionSettings& settings, std::size_t bodyLimit);
     TransferEnd _finish(CURLcode code);
 
@@ -38,6 +41,7 @@ private:
     MultiOwner _multi;
     std::atomic<bool> _interrupted{false};
     bool _refused = false;
+    bool _announced = false;
     std::exception_ptr _sinkFailure;
     char _errorBuffer[CURL_ERROR_SIZE] = {};
     std::string _failure;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "update/session/HttpStatus.h"
 #include "update/session/ProxyChoice.h"
 #include "update/session/win32/WinInetErrors.h"
 
@@ -156,6 +157,7 @@ TransferEnd Fetch::_openFollowingRedirects(HINTERNET& request) {
         DWORD length = sizeof status;
         if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr))
             return _failedCall();
+        if (isErrorStatus(status)) return _failed(errorStatusText(static_cast<long>(status)));
         std::string location;
         if (!isRedirect(status) || !headerOf(request, HTTP_QUERY_LOCATION, location)) return TransferEnd::COMPLETE;
         if (redirects == MOST_REDIRECTS) return _failed("The server redirected the request too often.");
@@ -178,6 +180,9 @@ TransferEnd Fetch::_readBody(HINTERNET request) {
     if (known) {
         expected = std::strtoull(declared.c_str(), nullptr, 10);
         if (expected > bodyLimit) return TransferEnd::TOO_LARGE;
+        std::lock_guard<std::mutex> hold(lock);
+        lengthDeclared = true;
+        declaredLength = static_cast<std::size_t>(expected);
     }
     unsigned long long received = 0;
     for (;;) {

@@ -32,6 +32,9 @@ struct Fetch {
     std::mutex lock;
     std::condition_variable changed;
     std::deque<std::vector<char>> pieces;
+    // The body's length as the answer declares it, set before its first piece.
+    bool lengthDeclared = false;
+    std::size_t declaredLength = 0;
     bool finished = false;
     bool stopped = false;
     TransferEnd end = TransferEnd::FAILED;

@@ -29,6 +29,7 @@ TransferEnd WinInetTransfer::run() {
     // every WinINet applies its receive timeout to the wait for the answer.
     const auto silence = std::chrono::seconds(_fetch->settings.stallTimeoutSeconds);
     std::unique_lock<std::mutex> hold(_fetch->lock);
+    bool announced = false;
     for (;;) {
         const bool woken = _fetch->changed.wait_for(
             hold, silence, [&] { return _fetch->stopped || _fetch->finished || !_fetch->pieces.empty(); });
@@ -42,8 +43,12 @@ TransferEnd WinInetTransfer::run() {
         if (!_fetch->pieces.empty()) {
             const std::vector<char> piece = std::move(_fetch->pieces.front());
             _fetch->pieces.pop_front();
+            const bool announce = !announced && _fetch->lengthDeclared;
+            const std::size_t declared = _fetch->declaredLength;
+            announced = true;
             hold.unlock();
             // The sink notifies observers, who may interrupt: never under the lock.
+            if (announce) _sink.announce(declared);
             const bool accepted = _sink.accept(piece.data(), piece.size());
             hold.lock();
             if (!accepted) {
