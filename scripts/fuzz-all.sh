@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in the clang build under AddressSanitizer (build/asan,
-# or TAMBLIX_FUZZ_FOLDER; nothing is built again where the test command built it)
-# and runs each for the given number of seconds: fuzz-all.sh <seconds>. Fails on the first crash, leak,
-# timeout, memory limit or sanitizer report. For a long campaign of one target
-# use fuzz.sh <target> <seconds>.
+# or TAMBLIX_FUZZ_FOLDER; nothing is built again where the test command built
+# it) and runs each for the given number of seconds: fuzz-all.sh <seconds>. Fails
+# on the first crash, leak, timeout, memory limit or sanitizer report. For a long
+# campaign of one target use fuzz.sh <target> <seconds>.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}

@@ -178,6 +178,21 @@ TEST(CompressionStreams, SizeFieldIsOnlyAnUpperBound) {
     }
 }
 
+// A sanitizer keeps shadow memory for what the process allocates and touches, so
+// the resident size measures the sanitizer too: the memory bounds below are
+// checked in the builds without one, the results in every build.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool RESIDENT_SIZE_IS_OURS = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool RESIDENT_SIZE_IS_OURS = false;
+#else
+constexpr bool RESIDENT_SIZE_IS_OURS = true;
+#endif
+#else
+constexpr bool RESIDENT_SIZE_IS_OURS = true;
+#endif
+
 long peakResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -189,7 +204,8 @@ TEST(CompressionStreams, HostileSizeFieldWithoutLimitCostsNoMoreMemoryThanTheDat
     const Bytes hostile = withSizeField(compression::ZlibCompressionStream().compress(data, STARTUP_LIMIT), 0xFFFFFFFFu);
     const long before = peakResidentKilobytes();
     EXPECT_EQ(compression::ZlibUncompressionStream().uncompress(hostile, NO_LIMIT), data);
-    EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024) << "a 4 GB size field made the reader reserve its buffer";
+    if (RESIDENT_SIZE_IS_OURS)
+        EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024) << "a 4 GB size field made the reader touch its buffer";
 }
 
 // A container of zeroBytes zeros behind the given size field, deflated piece by
@@ -237,7 +253,7 @@ TEST(CompressionStreams, ABombFailsAtItsSizeFieldHoldingNoMoreThanIt) {
     const long before = statusKilobytes("VmRSS");
     EXPECT_EQ(uncompressionFailure(bomb, STARTUP_LIMIT), INFLATE_TOO_SMALL);
     const long grown = statusKilobytes("VmHWM") - before;
-    EXPECT_LT(grown, (FIELD >> 10) + 8 * 1024) << "kilobytes above the size field";
+    if (RESIDENT_SIZE_IS_OURS) EXPECT_LT(grown, (FIELD >> 10) + 8 * 1024) << "kilobytes above the size field";
     // A stream of exactly the announced size is whole.
     EXPECT_EQ(compression::ZlibUncompressionStream().uncompress(zerosContainer(1 << 20, 1 << 20), STARTUP_LIMIT),
               Bytes(1 << 20));

@@ -57,6 +57,15 @@ protected:
         server.serve(folder + "/definitions-sig.xml", textOf(edition.signature));
     }
 
+    // The run installed the edition, and only its pair is in the system folder.
+    void expectInstalled(const Outcome& outcome, const Edition& edition) {
+        EXPECT_EQ(outcome.failure, "");
+        EXPECT_EQ(outcome.result, TamblixUpdate::UPDATED);
+        EXPECT_EQ(files.files[install::INSTALLED_DEFINITIONS], textOf(edition.container));
+        EXPECT_EQ(files.files[install::INSTALLED_SIGNATURE], textOf(edition.signature));
+        EXPECT_EQ(files.files.size(), 2u);
+    }
+
     bool installedPairUntouched() {
         return files.files[install::INSTALLED_DEFINITIONS] == "old definitions" &&
                files.files[install::INSTALLED_SIGNATURE] == "old signature" && files.files.size() == 2;
@@ -80,11 +89,7 @@ TEST_F(UpdaterOverHttp, InstallsFromTheThirdMirrorWhenTwoFail) {
     publish("/c", edition);
     describe({closed, "/b/definitions.xml.tam", "/c/definitions.xml.tam"});
     const Outcome outcome = run();
-    EXPECT_EQ(outcome.failure, "");
-    EXPECT_EQ(outcome.result, TamblixUpdate::UPDATED);
-    EXPECT_EQ(files.files[install::INSTALLED_DEFINITIONS], textOf(edition.container));
-    EXPECT_EQ(files.files[install::INSTALLED_SIGNATURE], textOf(edition.signature));
-    EXPECT_EQ(files.files.size(), 2u);
+    expectInstalled(outcome, edition);
 }
 
 // An error page is that mirror's failed download, however it is ordered among the
@@ -96,11 +101,7 @@ TEST_F(UpdaterOverHttp, MirrorsAnsweringAnErrorStatusAreFailedDownloads) {
     publish("/c", edition);
     describe({"/a/definitions.xml.tam", "/b/definitions.xml.tam", "/c/definitions.xml.tam"});
     const Outcome outcome = run();
-    EXPECT_EQ(outcome.failure, "");
-    EXPECT_EQ(outcome.result, TamblixUpdate::UPDATED);
-    EXPECT_EQ(files.files[install::INSTALLED_DEFINITIONS], textOf(edition.container));
-    EXPECT_EQ(files.files[install::INSTALLED_SIGNATURE], textOf(edition.signature));
-    EXPECT_EQ(files.files.size(), 2u);
+    expectInstalled(outcome, edition);
 
     // Every mirror answering an error: each one is tried once and named in the log.
     server.serve("/c/definitions.xml.tam", "<html>Internal Server Error</html>", 500, "text/html");
