@@ -204,8 +204,9 @@ TEST(CompressionStreams, HostileSizeFieldWithoutLimitCostsNoMoreMemoryThanTheDat
     const Bytes hostile = withSizeField(compression::ZlibCompressionStream().compress(data, STARTUP_LIMIT), 0xFFFFFFFFu);
     const long before = peakResidentKilobytes();
     EXPECT_EQ(compression::ZlibUncompressionStream().uncompress(hostile, NO_LIMIT), data);
-    if (RESIDENT_SIZE_IS_OURS)
+    if (RESIDENT_SIZE_IS_OURS) {
         EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024) << "a 4 GB size field made the reader touch its buffer";
+    }
 }
 
 // A container of zeroBytes zeros behind the given size field, deflated piece by
@@ -253,7 +254,9 @@ TEST(CompressionStreams, ABombFailsAtItsSizeFieldHoldingNoMoreThanIt) {
     const long before = statusKilobytes("VmRSS");
     EXPECT_EQ(uncompressionFailure(bomb, STARTUP_LIMIT), INFLATE_TOO_SMALL);
     const long grown = statusKilobytes("VmHWM") - before;
-    if (RESIDENT_SIZE_IS_OURS) EXPECT_LT(grown, (FIELD >> 10) + 8 * 1024) << "kilobytes above the size field";
+    if (RESIDENT_SIZE_IS_OURS) {
+        EXPECT_LT(grown, (FIELD >> 10) + 8 * 1024) << "kilobytes above the size field";
+    }
     // A stream of exactly the announced size is whole.
     EXPECT_EQ(compression::ZlibUncompressionStream().uncompress(zerosContainer(1 << 20, 1 << 20), STARTUP_LIMIT),
               Bytes(1 << 20));
