@@ -10,7 +10,7 @@ packages=(
   chromium
   wine
   gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libboost-regex1.81-dev googletest dpkg-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 # The window's end-to-end test runs on node; the machine image brings node and npm.
 command -v node > /dev/null || packages+=(nodejs npm)

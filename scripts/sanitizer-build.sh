@@ -7,7 +7,8 @@
 # the fuzz targets need. Without optimisation and with line tables only: a
 # report names every frame as the source has it (nothing inlined), and the build
 # takes less than half the time it takes at -O1, while the tests, which mostly
-# wait, take no longer.
+# wait, take no longer. LLVM's linker links a test program in a fifth of the time
+# GNU ld takes.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: sanitizer-build.sh address|thread <folder> [cmake options...]" >&2; exit 2; }
 kind=$1
@@ -19,4 +20,4 @@ case $kind in
   *) echo "sanitizer-build.sh: '$kind' is neither address nor thread" >&2; exit 2 ;;
 esac
 exec bash "$(dirname "$0")/build.sh" "$folder" -DCMAKE_CXX_COMPILER=clang++ "${options[@]}" \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" "$@"
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld "$@"
